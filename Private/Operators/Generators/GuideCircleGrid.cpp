@@ -19,9 +19,11 @@ constexpr double CellsPerRadius = 2.0;
 constexpr double CellsPerGuide = 64.0;
 constexpr double MinimumCells = 4096.0;
 
-// A circle is filed over a box this much wider than its radius, so that a guide whose squared distance to a query,
-// summed in floats, is below its squared radius always lies in the box around the query, however the floats round.
+// A circle is filed in the cells that a circle this much wider meets, grown by a millionth of a cell, so that a
+// guide whose squared distance to a query, summed in floats, is below its squared radius is always filed in the
+// query's cell, however the floats and the cell coordinates round.
 constexpr double FilingWidening = 1.0 + 1e-5;
+constexpr double CellSlack = 1e-6;
 
 // The share of the squared radius inside the edge where a tree's search may take or leave a guide.
 constexpr float EdgeBand = 1e-4f;
@@ -88,45 +90,21 @@ void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float lar
     {
         dims_[k] = int(std::max(1.0, std::ceil(extents[k] / cellSize_)));
     }
+    inverseCellSize_ = 1.0 / cellSize_;
 }
 
-// Every guide with a circle in each cell its widened box meets: counted by cell, then filed in guide order.
+// Every guide with a circle in each cell its widened circle meets: counted by cell, then filed in guide order.
 void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii)
 {
     circles_.resize(guides.size());
-    std::vector<int> boxes(guides.size() * 6u, 0);
     cellStarts_.assign(std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]) + 1u, 0u);
-    const auto forEachCell = [&](std::size_t g, auto&& visit)
-    {
-        const int* box = &boxes[6u * g];
-        for (int z = box[2]; z <= box[5]; ++z)
-        {
-            for (int y = box[1]; y <= box[4]; ++y)
-            {
-                const std::size_t row = std::size_t(z * dims_[1] + y) * std::size_t(dims_[0]);
-                for (int x = box[0]; x <= box[3]; ++x)
-                {
-                    visit(row + std::size_t(x));
-                }
-            }
-        }
-    };
     for (std::size_t g = 0; g < guides.size(); ++g)
     {
-        const float radius = radii[g];
-        circles_[g] = Circle{guides[g], radius * radius};
-        if (!(radius > 0.0f))
+        circles_[g] = Circle{guides[g], radii[g] * radii[g]};
+        if (radii[g] > 0.0f)
         {
-            continue;
+            VisitReachedCells(guides[g], radii[g], [&](std::size_t cell) { ++cellStarts_[cell + 1u]; });
         }
-        const double reach = double(radius) * FilingWidening;
-        int* box = &boxes[6u * g];
-        for (int k = 0; k < 3; ++k)
-        {
-            box[k] = CellOf(double(guides[g][k]) - reach, k);
-            box[k + 3] = CellOf(double(guides[g][k]) + reach, k);
-        }
-        forEachCell(g, [&](std::size_t cell) { ++cellStarts_[cell + 1u]; });
     }
     for (std::size_t c = 1; c < cellStarts_.size(); ++c)
     {
@@ -138,14 +116,60 @@ void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::
     {
         if (radii[g] > 0.0f)
         {
-            forEachCell(g, [&](std::size_t cell) { guideIndices_[next[cell]++] = std::uint32_t(g); });
+            VisitReachedCells(guides[g], radii[g],
+                              [&](std::size_t cell) { guideIndices_[next[cell]++] = std::uint32_t(g); });
         }
     }
 }
 
-int GuideCircleGrid::CellOf(double coordinate, int axis) const
+template <typename Visit>
+void GuideCircleGrid::VisitReachedCells(const Vector3& guide, float radius, Visit&& visit) const
 {
-    const double t = (coordinate - low_[axis]) / cellSize_;
+    // In cell units, where cell i spans [i, i + 1) (the border cells reach on outwards).
+    double centre[3];
+    int first[3];
+    int last[3];
+    const double reach = double(radius) * FilingWidening * inverseCellSize_ + CellSlack;
+    for (int k = 0; k < 3; ++k)
+    {
+        centre[k] = CellCoordinate(double(guide[k]), k);
+        first[k] = CellOfCoordinate(centre[k] - reach, k);
+        last[k] = CellOfCoordinate(centre[k] + reach, k);
+    }
+    // The squared gap between the centre and cell i along an axis.
+    const auto gap = [&](int k, int i)
+    {
+        const double below = i == 0 ? centre[k] : double(i) - CellSlack;
+        const double above = i == dims_[k] - 1 ? centre[k] : double(i + 1) + CellSlack;
+        const double distance = centre[k] < below ? below - centre[k] : (centre[k] > above ? centre[k] - above : 0.0);
+        return distance * distance;
+    };
+    const double reachSquared = reach * reach;
+    for (int z = first[2]; z <= last[2]; ++z)
+    {
+        const double gapZ = gap(2, z);
+        for (int y = first[1]; y <= last[1]; ++y)
+        {
+            const double gapYZ = gapZ + gap(1, y);
+            const std::size_t row = std::size_t(z * dims_[1] + y) * std::size_t(dims_[0]);
+            for (int x = first[0]; x <= last[0]; ++x)
+            {
+                if (gapYZ + gap(0, x) <= reachSquared)
+                {
+                    visit(row + std::size_t(x));
+                }
+            }
+        }
+    }
+}
+
+double GuideCircleGrid::CellCoordinate(double coordinate, int axis) const
+{
+    return (coordinate - low_[axis]) * inverseCellSize_;
+}
+
+int GuideCircleGrid::CellOfCoordinate(double t, int axis) const
+{
     if (!(t > 0.0))
     {
         return 0;
@@ -153,28 +177,37 @@ int GuideCircleGrid::CellOf(double coordinate, int axis) const
     return t >= double(dims_[axis] - 1) ? dims_[axis] - 1 : int(t);
 }
 
+int GuideCircleGrid::CellOf(double coordinate, int axis) const
+{
+    return CellOfCoordinate(CellCoordinate(coordinate, axis), axis);
+}
+
 bool GuideCircleGrid::FindWithinRadius(const Vector3& query,
                                        std::vector<std::pair<std::uint32_t, float>>& matches) const
 {
-    matches.clear();
     const std::size_t cell =
         (std::size_t(CellOf(double(query[2]), 2)) * std::size_t(dims_[1]) + std::size_t(CellOf(double(query[1]), 1))) *
             std::size_t(dims_[0]) +
         std::size_t(CellOf(double(query[0]), 0));
+    const std::uint32_t begin = cellStarts_[cell];
+    const std::uint32_t end = cellStarts_[cell + 1u];
+    // Every guide of the cell written, the count moved on past those whose circle holds the query.
+    matches.resize(end - begin);
+    std::pair<std::uint32_t, float>* out = matches.data();
+    std::size_t found = 0;
     const float edge = largestRadiusSquared_ * (1.0f - EdgeBand);
     bool clear = true;
-    const std::uint32_t end = cellStarts_[cell + 1u];
-    for (std::uint32_t k = cellStarts_[cell]; k < end; ++k)
+    for (std::uint32_t k = begin; k < end; ++k)
     {
         const std::uint32_t guide = guideIndices_[k];
         const Circle& circle = circles_[guide];
         const float distance = SearchSquaredDistance(query, circle.point);
-        if (distance < circle.radiusSquared)
-        {
-            matches.emplace_back(guide, distance);
-            clear = clear && !(distance >= edge);
-        }
+        const bool inside = distance < circle.radiusSquared;
+        out[found] = std::make_pair(guide, distance);
+        found += inside ? 1u : 0u;
+        clear = clear && !(inside && distance >= edge);
     }
+    matches.resize(found);
     return clear;
 }
 

@@ -43,11 +43,19 @@ private:
 
     void ChooseCells(const std::vector<Vector3>& queries, float largestRadius, std::size_t guideCount);
     void FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii);
+    // Calls visit(cell) for each cell the guide's widened circle meets.
+    template <typename Visit>
+    void VisitReachedCells(const Vector3& guide, float radius, Visit&& visit) const;
+    // A coordinate along the axis in cell units, and the cell of such a coordinate (the border cells take the
+    // coordinates beyond them).
+    double CellCoordinate(double coordinate, int axis) const;
+    int CellOfCoordinate(double t, int axis) const;
     int CellOf(double coordinate, int axis) const;
 
     float largestRadiusSquared_ = 0.0f;
     double low_[3] = {0.0, 0.0, 0.0};
     double cellSize_ = 1.0;
+    double inverseCellSize_ = 1.0;
     int dims_[3] = {1, 1, 1};
     std::vector<Circle> circles_;
     // The guides of cell c are guideIndices_[cellStarts_[c], cellStarts_[c + 1]), in guide order.

@@ -64,6 +64,26 @@ std::vector<float> RandomRadii(std::size_t count, float largest, unsigned seed)
     return radii;
 }
 
+// Queries a hair inside the circles of random guides, each in a random direction from its guide.
+std::vector<Vector3> QueriesOnEdges(const std::vector<Vector3>& guides, const std::vector<float>& radii, int count,
+                                    unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> guide(0, guides.size() - 1);
+    std::normal_distribution<float> normal;
+    std::vector<Vector3> queries;
+    while (int(queries.size()) < count)
+    {
+        const std::size_t g = guide(random);
+        const Vector3 direction(normal(random), normal(random), normal(random));
+        if (radii[g] > 0.0f && direction.length() > 1e-3f)
+        {
+            queries.push_back(guides[g] + direction.Normalized() * (radii[g] * 0.9999f));
+        }
+    }
+    return queries;
+}
+
 std::vector<CircleCase> CircleCases()
 {
     std::vector<Vector3> withFarGuides = RandomBox(800, Vector3(1.0f, 1.0f, 0.0f), 3u);
@@ -73,6 +93,8 @@ std::vector<CircleCase> CircleCases()
     {
         latticeQueries.push_back(p + Vector3(0.5f, 0.5f, 0.5f));
     }
+    const std::vector<Vector3> volumeGuides = RandomBox(400, Vector3(1.0f, 1.0f, 1.0f), 25u);
+    const std::vector<float> volumeRadii = RandomRadii(volumeGuides.size(), 0.3f, 27u);
     return {
         {"guides on a plane, some far away", withFarGuides, RandomBox(3000, Vector3(1.2f, 1.2f, 0.0f), 5u), 0.1f},
         {"guides in a volume, queries beyond them", RandomBox(1000, Vector3(1.0f, 2.0f, 3.0f), 7u),
@@ -89,6 +111,8 @@ std::vector<CircleCase> CircleCases()
          RandomBox(3000, Vector3(2.0f, 3.0f, 4.0f), 9u), 0.5f, false, RandomRadii(1000, 0.5f, 21u)},
         {"circles of their own, wider than the box", RandomBox(300, Vector3(1.0f, 1.0f, 1.0f), 15u),
          RandomBox(500, Vector3(1.0f, 1.0f, 1.0f), 17u), 5.0f, false, RandomRadii(300, 5.0f, 23u)},
+        {"queries just inside circles of their own", volumeGuides, QueriesOnEdges(volumeGuides, volumeRadii, 5000, 29u),
+         0.3f, false, volumeRadii},
     };
 }
 
