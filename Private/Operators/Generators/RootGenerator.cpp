@@ -866,6 +866,8 @@ void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, std
 
 void RootGenerator::GenRootsVertex(RootList& roots)
 {
+    // The loop reads the random table: drawn before it.
+    DrawPendingNumbers();
     if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
     {
         return;
@@ -1034,6 +1036,8 @@ bool RootGenerator::PassesPolygonFilter(const IPolygonMeshSA& mesh, const std::v
 
 void RootGenerator::GenRootsFaceCenter(RootList& roots)
 {
+    // The loop reads the random table: drawn before it.
+    DrawPendingNumbers();
     if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
     {
         return;
@@ -1118,12 +1122,31 @@ void RootGenerator::ResetRandomGenerator(int purpose)
     // Only the vertex and face-centre methods read the table, by vertex or polygon; the others draw from engines of
     // their own. The numbers are drawn in order: a shorter table holds the first numbers of a longer one.
     const int size = int(std::min(GetRootCountBound(generationMethod_), double(std::numeric_limits<int>::max())));
-    randomNumbers_.Update(RandomSeed(seedTag_, generatorStream_, std::uint32_t(purpose), std::uint32_t(randomSeed_)),
-                          size, 1);
+    const RandomSeed seed(seedTag_, generatorStream_, std::uint32_t(purpose), std::uint32_t(randomSeed_));
+    // A refresh the waiting one would have made pointless (the same size and stream) is dropped, as the table
+    // drops it; another makes the waiting one first.
+    if (pendingNumbers_ && (pendingNumbers_->size != size || pendingNumbers_->seed.GetStream() != seed.GetStream()))
+    {
+        DrawPendingNumbers();
+    }
+    if (!pendingNumbers_)
+    {
+        pendingNumbers_ = PendingNumbers{seed, size};
+    }
+}
+
+void RootGenerator::DrawPendingNumbers() const
+{
+    if (pendingNumbers_)
+    {
+        randomNumbers_.Update(pendingNumbers_->seed, pendingNumbers_->size, 1);
+        pendingNumbers_.reset();
+    }
 }
 
 float RootGenerator::GetRandomNumber(int index) const
 {
+    DrawPendingNumbers();
     return randomNumbers_.GetNumber(index, 0, true);
 }
 

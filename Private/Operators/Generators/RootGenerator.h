@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,11 +155,13 @@ public:
     /// NaN for finite input.
     static Vector3 GetTextureBarycentricCoordinate(const float (&u)[3], const float (&v)[3], float su, float sv);
 
-    /// Refreshes randomNumbers_ for the stream (seedTag_, generatorStream_, purpose, randomSeed_): vertex count
-    /// entries for Vertex, polygon count for FaceCenter, else GetRootCountBound. A seed below 1 is reported
-    /// ("randomSeed_ > 0") and the numbers stay as they were.
+    /// Refreshes the random table for the stream (seedTag_, generatorStream_, purpose, randomSeed_): vertex count
+    /// entries for Vertex, polygon count for FaceCenter, else GetRootCountBound. The numbers are drawn when first
+    /// read, as they would have been drawn here. A seed below 1 is reported ("randomSeed_ > 0") and the numbers stay
+    /// as they were.
     void ResetRandomGenerator(int purpose);
-    /// Element index of randomNumbers_, with wrap-around; 0 for a negative index or an empty table.
+    /// Element index of the random table, with wrap-around; 0 for a negative index or an empty table. The first
+    /// read after ResetRandomGenerator draws the table: one reader at a time then.
     float GetRandomNumber(int index) const;
 
     /// False, with the Warning "UVW tri area is too big. Not generating..." above 1e10 or "Surface area is too
@@ -215,7 +218,6 @@ protected:
     bool forceSequentialStrandIds_ = false;
     std::int32_t randomSeed_ = 1;
     IPolygonMeshSA* distributionMesh_ = nullptr;
-    RandomRealArray randomNumbers_;
     std::uint8_t seedTag_ = 3;
     std::uint16_t generatorStream_ = 0;
 
@@ -228,6 +230,17 @@ protected:
                                 const MeshSurfacePosition& position) const;
 
 private:
+    // The random table and the refresh it waits for: only the vertex and face-centre methods read it.
+    struct PendingNumbers
+    {
+        RandomSeed seed;
+        int size;
+    };
+    void DrawPendingNumbers() const;
+
+    mutable RandomRealArray randomNumbers_;
+    mutable std::optional<PendingNumbers> pendingNumbers_;
+
     struct FaceFilter;
     struct ChunkRoots;
     struct RandomPass;

@@ -6,6 +6,7 @@
 #include "Private/Operators/Generators/WeightedSampleEliminator.h"
 #include "Private/Operators/Strands/PointKdTree.h"
 #include "Private/ParallelFor.h"
+#include "Private/RandomRealArray.h"
 #include "Tests/Support/LargeAllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,12 @@ namespace
 {
 
 using namespace HairTestSupport;
+using Zantiv::RandomSeed;
 using Zantiv::Hirsuvel::InMemoryPolygonMeshSA;
 using Zantiv::Hirsuvel::MeshSurfacePosition;
 using Zantiv::Hirsuvel::ParallelLoopsEnabled;
 using Zantiv::Hirsuvel::PointKdTree;
+using Zantiv::Hirsuvel::RandomRealArray;
 using Zantiv::Hirsuvel::RootGenerator;
 using Zantiv::Hirsuvel::WeightedSampleEliminator;
 
@@ -302,6 +305,70 @@ TEST(RootGenerator, RandomAreaFollowsSurfaceArea)
     }
     EXPECT_EQ(list.size(), 400u);
     EXPECT_EQ(left, 100);
+}
+
+// The random table is drawn when first read, with the numbers the refreshes before it would have drawn: a refresh of
+// the size and seed stream the table already has keeps the numbers it holds, any other draws anew.
+TEST(RootGenerator, RandomTableHoldsTheNumbersOfItsRefreshes)
+{
+    const InMemoryPolygonMeshSA sphere = MakeSphereMesh(5.0f, 6, 8);
+    const int vertices = sphere.GetVertexCount();
+    const int polygons = sphere.GetPolygonCount();
+    struct Refresh
+    {
+        RootGenerator::RootGenerationMethod method;
+        int seed;
+        int purpose;
+        bool read; // whether the table is read after this refresh
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Refresh> refreshes;
+        int seed;    // of the numbers the table holds at the end
+        int purpose; // of those numbers
+        int size;    // of the table
+    };
+    const RootGenerator::RootGenerationMethod vertex = RootGenerator::Vertex;
+    const RootGenerator::RootGenerationMethod centre = RootGenerator::FaceCenter;
+    const std::vector<Case> cases = {
+        {"one refresh", {{vertex, 3, 2048, false}}, 3, 2048, vertices},
+        {"the same refresh twice", {{vertex, 3, 2048, false}, {vertex, 3, 2048, false}}, 3, 2048, vertices},
+        {"another purpose of the same size and seed keeps the first",
+         {{vertex, 3, 7, false}, {vertex, 3, 9, false}},
+         3,
+         7,
+         vertices},
+        {"another seed draws anew", {{vertex, 3, 7, false}, {vertex, 4, 7, false}}, 4, 7, vertices},
+        {"another size draws anew", {{vertex, 3, 7, false}, {centre, 3, 9, false}}, 3, 9, polygons},
+        {"back to a size drawn before draws anew",
+         {{vertex, 3, 7, false}, {centre, 3, 7, false}, {vertex, 3, 9, false}},
+         3,
+         9,
+         vertices},
+        {"a read between refreshes keeps what was read", {{vertex, 3, 7, true}, {vertex, 3, 9, false}}, 3, 7, vertices},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestRootGenerator generator;
+        generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&sphere));
+        for (const Refresh& refresh : c.refreshes)
+        {
+            generator.SetGenerationMethod(refresh.method);
+            generator.SetRandomSeed(refresh.seed);
+            generator.ResetRandomGenerator(refresh.purpose);
+            if (refresh.read)
+            {
+                static_cast<void>(generator.GetRandomNumber(0));
+            }
+        }
+        const RandomRealArray expected(RandomSeed(3, 6, std::uint32_t(c.purpose), std::uint32_t(c.seed)), c.size, 1);
+        for (int i = 0; i < c.size + 3; ++i)
+        {
+            ASSERT_EQ(generator.GetRandomNumber(i), expected.GetNumber(i, 0, true)) << i;
+        }
+    }
 }
 
 TEST(RootGenerator, VertexAndFaceCentreRoots)
