@@ -12,11 +12,11 @@ namespace Hirsuvel
 
 namespace
 {
-// Cells are half the largest radius wide, so that a root's cell holds few guides whose circle misses it, while
-// there are at most this many cells per guide (and a few thousand at least); wider cells when the circles are small
-// against the queries' box.
-constexpr double CellsPerRadius = 2.0;
-constexpr double CellsPerGuide = 64.0;
+// Cells are as wide as the largest radius, so that a guide is filed in a few dozen cells at most, while there are at
+// most this many cells per guide (and a few thousand at least); wider cells when the circles are small against the
+// queries' box.
+constexpr double CellsPerRadius = 1.0;
+constexpr double CellsPerGuide = 16.0;
 constexpr double MinimumCells = 4096.0;
 
 // A circle is filed in the cells that a circle this much wider meets, grown by a millionth of a cell, so that a
@@ -93,31 +93,41 @@ void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float lar
     inverseCellSize_ = 1.0 / cellSize_;
 }
 
-// Every guide with a circle in each cell its widened circle meets: counted by cell, then filed in guide order.
+// Every guide with a circle in each cell its widened circle meets: the cells listed guide by guide, counted by cell,
+// then filed in guide order.
 void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii)
 {
     circles_.resize(guides.size());
     cellStarts_.assign(std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]) + 1u, 0u);
+    std::vector<std::uint32_t> reached;
+    std::vector<std::size_t> guideEnds(guides.size(), 0u);
     for (std::size_t g = 0; g < guides.size(); ++g)
     {
         circles_[g] = Circle{guides[g], radii[g] * radii[g]};
         if (radii[g] > 0.0f)
         {
-            VisitReachedCells(guides[g], radii[g], [&](std::size_t cell) { ++cellStarts_[cell + 1u]; });
+            VisitReachedCells(guides[g], radii[g],
+                              [&](std::size_t cell)
+                              {
+                                  reached.push_back(std::uint32_t(cell));
+                                  ++cellStarts_[cell + 1u];
+                              });
         }
+        guideEnds[g] = reached.size();
     }
     for (std::size_t c = 1; c < cellStarts_.size(); ++c)
     {
+        largestCellCount_ = std::max(largestCellCount_, std::size_t(cellStarts_[c]));
         cellStarts_[c] += cellStarts_[c - 1];
     }
     guideIndices_.resize(cellStarts_.back());
     std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
+    std::size_t k = 0;
     for (std::size_t g = 0; g < guides.size(); ++g)
     {
-        if (radii[g] > 0.0f)
+        for (; k < guideEnds[g]; ++k)
         {
-            VisitReachedCells(guides[g], radii[g],
-                              [&](std::size_t cell) { guideIndices_[next[cell]++] = std::uint32_t(g); });
+            guideIndices_[next[reached[k]]++] = std::uint32_t(g);
         }
     }
 }
@@ -185,30 +195,37 @@ int GuideCircleGrid::CellOf(double coordinate, int axis) const
 bool GuideCircleGrid::FindWithinRadius(const Vector3& query,
                                        std::vector<std::pair<std::uint32_t, float>>& matches) const
 {
+    if (matches.size() < largestCellCount_)
+    {
+        matches.resize(largestCellCount_);
+    }
+    const int found = FindWithinRadius(query, matches.data());
+    matches.resize(std::size_t(std::max(found, 0)));
+    return found >= 0;
+}
+
+int GuideCircleGrid::FindWithinRadius(const Vector3& query, std::pair<std::uint32_t, float>* matches) const
+{
     const std::size_t cell =
         (std::size_t(CellOf(double(query[2]), 2)) * std::size_t(dims_[1]) + std::size_t(CellOf(double(query[1]), 1))) *
             std::size_t(dims_[0]) +
         std::size_t(CellOf(double(query[0]), 0));
-    const std::uint32_t begin = cellStarts_[cell];
-    const std::uint32_t end = cellStarts_[cell + 1u];
     // Every guide of the cell written, the count moved on past those whose circle holds the query.
-    matches.resize(end - begin);
-    std::pair<std::uint32_t, float>* out = matches.data();
-    std::size_t found = 0;
+    int found = 0;
     const float edge = largestRadiusSquared_ * (1.0f - EdgeBand);
     bool clear = true;
-    for (std::uint32_t k = begin; k < end; ++k)
+    const std::uint32_t end = cellStarts_[cell + 1u];
+    for (std::uint32_t k = cellStarts_[cell]; k < end; ++k)
     {
         const std::uint32_t guide = guideIndices_[k];
         const Circle& circle = circles_[guide];
         const float distance = SearchSquaredDistance(query, circle.point);
         const bool inside = distance < circle.radiusSquared;
-        out[found] = std::make_pair(guide, distance);
-        found += inside ? 1u : 0u;
+        matches[found] = std::make_pair(guide, distance);
+        found += inside ? 1 : 0;
         clear = clear && !(inside && distance >= edge);
     }
-    matches.resize(found);
-    return clear;
+    return clear ? found : -1;
 }
 
 } // namespace Hirsuvel

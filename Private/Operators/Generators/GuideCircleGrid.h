@@ -33,6 +33,13 @@ public:
     /// that search's edge, where the tree's rounding may take or leave it.
     bool FindWithinRadius(const Vector3& query, std::vector<std::pair<std::uint32_t, float>>& matches) const;
 
+    /// The same into matches, which holds at least GetLargestCellCount pairs: the number of matches written first,
+    /// or -1 where the search above gives false.
+    int FindWithinRadius(const Vector3& query, std::pair<std::uint32_t, float>* matches) const;
+
+    /// The most guides filed in one cell.
+    std::size_t GetLargestCellCount() const { return largestCellCount_; }
+
 private:
     // A guide as the searches read it: its point and its squared radius.
     struct Circle
@@ -61,6 +68,7 @@ private:
     // The guides of cell c are guideIndices_[cellStarts_[c], cellStarts_[c + 1]), in guide order.
     std::vector<std::uint32_t> cellStarts_;
     std::vector<std::uint32_t> guideIndices_;
+    std::size_t largestCellCount_ = 0;
 };
 
 } // namespace Hirsuvel

@@ -693,14 +693,25 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std:
 {
     const Vector3& query = (*rootSearch)[std::size_t(root)];
     float nearest = -1.0f;
-    matches.clear();
-    if (maximumRadius > 0.0f && (circleGrid == nullptr || !circleGrid->FindWithinRadius(query, matches)))
+    // The grid writes its matches at the front of matches, kept as long as its fullest cell.
+    int found = maximumRadius > 0.0f ? -1 : 0;
+    if (found < 0 && circleGrid != nullptr)
+    {
+        if (matches.size() < circleGrid->GetLargestCellCount())
+        {
+            matches.resize(circleGrid->GetLargestCellCount());
+        }
+        found = circleGrid->FindWithinRadius(query, matches.data());
+    }
+    if (found < 0)
     {
         tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
+        found = int(matches.size());
     }
     const std::size_t start = entries.size();
-    for (const auto& match : matches)
+    for (int m = 0; m < found; ++m)
     {
+        const std::pair<std::uint32_t, float>& match = matches[std::size_t(m)];
         const float radius = radii[match.first];
         const float distanceSquared = match.second;
         if (radius * radius > distanceSquared)
