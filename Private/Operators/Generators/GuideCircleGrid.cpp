@@ -1,9 +1,11 @@
 #include "Private/Operators/Generators/GuideCircleGrid.h"
 
 #include "Private/Mesh/PointSearchTree.h"
+#include "Private/ParallelFor.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace Zantiv
 {
@@ -57,14 +59,35 @@ void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float lar
         low_[k] = queries.empty() ? 0.0 : double(queries.front()[k]);
         high[k] = low_[k];
     }
-    for (const Vector3& query : queries)
-    {
-        for (int k = 0; k < 3; ++k)
+    // The box of each block of queries, then of the blocks: the same box in any order.
+    std::mutex boxMutex;
+    static_cast<void>(ParallelFor(
+        0, int(queries.size()),
+        [&](int first, int last)
         {
-            low_[k] = std::min(low_[k], double(query[k]));
-            high[k] = std::max(high[k], double(query[k]));
-        }
-    }
+            float blockLow[3];
+            float blockHigh[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                blockLow[k] = queries[std::size_t(first)][k];
+                blockHigh[k] = blockLow[k];
+            }
+            for (int q = first; q < last; ++q)
+            {
+                for (int k = 0; k < 3; ++k)
+                {
+                    blockLow[k] = std::min(blockLow[k], queries[std::size_t(q)][k]);
+                    blockHigh[k] = std::max(blockHigh[k], queries[std::size_t(q)][k]);
+                }
+            }
+            std::lock_guard<std::mutex> guard(boxMutex);
+            for (int k = 0; k < 3; ++k)
+            {
+                low_[k] = std::min(low_[k], double(blockLow[k]));
+                high[k] = std::max(high[k], double(blockHigh[k]));
+            }
+        },
+        4096));
     double extents[3];
     for (int k = 0; k < 3; ++k)
     {

@@ -257,20 +257,20 @@ bool HairFromGuidesGenerator::GenRoots(bool rootsAreValid)
         ResetRandomGenerator(2048);
         density.PrepareContext();
 
+        if (guides_ != nullptr && distributionMesh_ != nullptr)
+        {
+            // The dependencies read the roots from the arrays: the roots hair is written once, with the kept roots.
+            PlacedRoots placed;
+            const bool generated = GenerateRoots(method, placed.positions, placed.ids);
+            density.Reset();
+            return generated && GenerateHairGuideDependencies(&placed);
+        }
         RootList list;
         const bool generated = GenerateRoots(method, list);
         density.Reset();
         if (!generated)
         {
             return false;
-        }
-        if (guides_ != nullptr && distributionMesh_ != nullptr)
-        {
-            // The dependencies read the roots from the list: the roots hair is written once, with the kept roots.
-            PlacedRoots placed;
-            ReadRootList(list, placed.positions, placed.ids);
-            RootList().swap(list);
-            return GenerateHairGuideDependencies(&placed);
         }
         const int count = int(list.size());
         roots_->SetStrandCount(count);

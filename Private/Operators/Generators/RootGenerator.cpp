@@ -6,6 +6,7 @@
 #include "Private/Hair/IHair.h"
 #include "Private/Hair/UnsetVector.h"
 #include "Private/Hair/Utilities.h"
+#include "Private/Maps/StrandMapSampler.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
 #include "Private/Operators/OperatorLimits.h"
 #include "Private/ParallelFor.h"
@@ -584,6 +585,9 @@ struct RootGenerator::RandomPass
     std::vector<int> ShuffleFaces() const;
     void ShareRoots(const std::vector<int>& order);
     bool PlaceRoots(RootList& roots) const;
+    // The roots of every admitted face as chunks of faces, in no order; strand ids as if the list held startSize
+    // roots before them. False when a chunk threw.
+    bool PlaceChunks(std::size_t startSize, std::vector<ChunkRoots>& chunks) const;
     void PlaceFaceRoots(int t, std::uint32_t perFace, std::size_t startSize, bool placementChannelValid,
                         RandomEngine& engine, ChunkRoots& chunk) const;
 
@@ -642,6 +646,70 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
     pass.ShareRoots(pass.ShuffleFaces());
     MapDraw draw(*this, roots);
     return pass.PlaceRoots(roots) && draw.Decide(forceSequentialStrandIds_);
+}
+
+bool RootGenerator::GenerateRoots(RootGenerationMethod method, UnsetVector<MeshSurfacePosition>& positions,
+                                  UnsetVector<unsigned>& ids)
+{
+    const StrandMapSampler* map = GetDistributionMapSampler();
+    const bool random = method == RandomUV || method == RandomArea || method == RandomFace;
+    if (!random || forceSequentialStrandIds_ || (map != nullptr && map->HasMap()) || drawingMapCandidates_ ||
+        distributionMesh_ == nullptr)
+    {
+        RootList roots;
+        const bool generated = GenerateRoots(method, roots);
+        ReadRootList(roots, positions, ids);
+        return generated;
+    }
+    positions.clear();
+    ids.clear();
+    RandomPass pass(*this, *distributionMesh_, nullptr);
+    pass.ReadMesh();
+    if (!pass.MeasureArea())
+    {
+        return false;
+    }
+    if (pass.faces == 0)
+    {
+        return true;
+    }
+    pass.ShareRoots(pass.ShuffleFaces());
+    std::vector<ChunkRoots> chunks;
+    if (!pass.PlaceChunks(0, chunks))
+    {
+        return false;
+    }
+    JoinInFaceOrder(chunks, positions, ids);
+    return true;
+}
+
+void RootGenerator::JoinInFaceOrder(std::vector<ChunkRoots>& chunks, UnsetVector<MeshSurfacePosition>& positions,
+                                    UnsetVector<unsigned>& ids)
+{
+    std::sort(chunks.begin(), chunks.end(),
+              [](const ChunkRoots& a, const ChunkRoots& b) { return a.firstFace < b.firstFace; });
+    std::vector<std::size_t> starts(chunks.size() + 1u, 0u);
+    for (std::size_t c = 0; c < chunks.size(); ++c)
+    {
+        starts[c + 1u] = starts[c] + chunks[c].roots.size();
+    }
+    positions.resize(starts.back());
+    ids.resize(starts.back());
+    // Copying plain records cannot throw.
+    static_cast<void>(ParallelFor(0, int(chunks.size()),
+                                  [&](int first, int last)
+                                  {
+                                      for (int c = first; c < last; ++c)
+                                      {
+                                          std::size_t i = starts[std::size_t(c)];
+                                          for (const GeneratedRoot& root : chunks[std::size_t(c)].roots)
+                                          {
+                                              positions[i] = root.surfacePosition;
+                                              ids[i] = root.strandId;
+                                              ++i;
+                                          }
+                                      }
+                                  }));
 }
 
 void RootGenerator::RandomPass::ReadMesh()
@@ -787,13 +855,22 @@ void RootGenerator::RandomPass::ShareRoots(const std::vector<int>& order)
 // The roots of every admitted face, chunk by chunk, joined in face order; false, adding none, when a chunk threw.
 bool RootGenerator::RandomPass::PlaceRoots(RootList& roots) const
 {
+    std::vector<ChunkRoots> chunks;
+    if (!PlaceChunks(roots.size(), chunks))
+    {
+        return false;
+    }
+    AppendInFaceOrder(chunks, roots);
+    return true;
+}
+
+bool RootGenerator::RandomPass::PlaceChunks(std::size_t startSize, std::vector<ChunkRoots>& chunks) const
+{
     const bool placementChannelValid = mesh.IsTextureCoordinateChannelValid(owner.textureChannel_);
     const std::uint32_t perFace = GetStrandIdsPerFace(faces);
     const RandomSeed seed(owner.seedTag_, owner.generatorStream_, 0, std::uint32_t(owner.randomSeed_));
     std::mutex chunksMutex;
-    std::vector<ChunkRoots> chunks;
     std::atomic<long long> cutFaces{0};
-    const std::size_t startSize = roots.size();
 
     const bool generated =
         owner.RunFaceLoop(faces,
@@ -827,7 +904,6 @@ bool RootGenerator::RandomPass::PlaceRoots(RootList& roots) const
     {
         return false;
     }
-    AppendInFaceOrder(chunks, roots);
     owner.ReportCutFaces(cutFaces.load());
     return true;
 }

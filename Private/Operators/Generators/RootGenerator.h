@@ -107,6 +107,12 @@ public:
     /// GenRootsRandom returns; GuidesAsHair and unknown methods make nothing and return true.
     bool GenerateRoots(RootGenerationMethod method, RootList& roots);
 
+    /// The same into arrays: the roots' surface positions and strand ids, in the order the list would hold them
+    /// (both replaced). The random methods without a distribution map or sequential ids join the roots of their
+    /// faces straight into the arrays.
+    bool GenerateRoots(RootGenerationMethod method, UnsetVector<MeshSurfacePosition>& positions,
+                       UnsetVector<unsigned>& ids);
+
     /// The most roots the method can make with the settings: the mesh's vertex count for Vertex, its polygon count
     /// for FaceCenter, none for GuidesAsHair, else the root count, at most the strand ids the mesh's triangles hold
     /// (GetStrandIdsPerFace); without a mesh, the root count.
@@ -248,6 +254,9 @@ private:
 
     // Appends chunk outputs to the list in face order.
     static void AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots);
+    // Chunk outputs in face order into the arrays (replaced).
+    static void JoinInFaceOrder(std::vector<ChunkRoots>& chunks, UnsetVector<MeshSurfacePosition>& positions,
+                                UnsetVector<unsigned>& ids);
     // Runs body(first, last) over [0, count): serially with forceSequentialStrandIds_ or the switch off. False when
     // a range threw in the parallel loop (reported).
     template <typename Body>

@@ -31,6 +31,7 @@ using Zantiv::Hirsuvel::ParallelLoopsEnabled;
 using Zantiv::Hirsuvel::PointKdTree;
 using Zantiv::Hirsuvel::RandomRealArray;
 using Zantiv::Hirsuvel::RootGenerator;
+using Zantiv::Hirsuvel::UnsetVector;
 using Zantiv::Hirsuvel::WeightedSampleEliminator;
 
 const Zantiv::Core::OperatorDefinition& TestDefinition()
@@ -660,6 +661,61 @@ TEST(RootGenerator, MapsSampledInOneBatchKeepWhatSamplingInPlaceKeeps)
                             << list.size() << " roots instead of " << expected.size();
                         EXPECT_EQ(map.batches, 1) << "the map is sampled in one batch";
                         EXPECT_TRUE(mapped.sampler.IsContextPrepared()) << "the sampler is left as it was given";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Roots made into arrays are the list's roots, in its order, for every method, with and without a distribution map
+// and running ids, on any number of threads.
+TEST(RootGenerator, ArraysHoldTheRootsOfTheList)
+{
+    const InMemoryPolygonMeshSA sphere = MakeSphereMesh(10.0f, 12, 16);
+    const InMemoryPolygonMeshSA plane = MakePlaneMesh(20.0f, 20.0f, 6, 6);
+    for (const InMemoryPolygonMeshSA* mesh : {&sphere, &plane})
+    {
+        for (auto method :
+             {RootGenerator::Uniform, RootGenerator::RandomUV, RootGenerator::RandomArea, RootGenerator::RandomFace,
+              RootGenerator::Vertex, RootGenerator::FaceCenter, RootGenerator::Even})
+        {
+            for (const bool sequential : {false, true})
+            {
+                for (const bool mapped : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "method " << int(method) << (mesh == &sphere ? " sphere" : " plane")
+                                 << (sequential ? " running ids" : "") << (mapped ? " map" : ""));
+                    RampMap map(2.0f, -0.5f);
+                    MappedRootGenerator mappedGenerator(map, 0.5f);
+                    TestRootGenerator plainGenerator;
+                    RootGenerator& generator = mapped ? static_cast<RootGenerator&>(mappedGenerator)
+                                                      : static_cast<RootGenerator&>(plainGenerator);
+                    generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(mesh));
+                    generator.SetGenerationMethod(method);
+                    generator.SetRootCount(600);
+                    generator.SetRandomSeed(9);
+                    generator.SetForceSequentialStrandIds(sequential);
+                    generator.ResetRandomGenerator(2048);
+                    RootGenerator::RootList list;
+                    ASSERT_TRUE(generator.GenerateRoots(method, list));
+                    ASSERT_GT(list.size(), 0u);
+                    for (const bool parallel : {true, false})
+                    {
+                        ParallelSwitch loops(parallel);
+                        UnsetVector<MeshSurfacePosition> positions(3u, MeshSurfacePosition{7, Vector3(1, 2, 3)});
+                        UnsetVector<unsigned> ids(5u, 11u);
+                        ASSERT_TRUE(generator.GenerateRoots(method, positions, ids));
+                        ASSERT_EQ(positions.size(), list.size());
+                        ASSERT_EQ(ids.size(), list.size());
+                        for (std::size_t i = 0; i < list.size(); ++i)
+                        {
+                            ASSERT_EQ(ids[i], list[i].strandId) << i;
+                            ASSERT_EQ(positions[i].faceIndex, list[i].surfacePosition.faceIndex) << i;
+                            ASSERT_EQ(positions[i].barycentricCoordinate, list[i].surfacePosition.barycentricCoordinate)
+                                << i;
+                        }
                     }
                 }
             }
