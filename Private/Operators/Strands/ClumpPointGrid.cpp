@@ -1,5 +1,6 @@
 #include "Private/Operators/Strands/ClumpPointGrid.h"
 
+#include "Private/Lanes/Sse2Lanes.h"
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/ParallelFor.h"
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -33,6 +35,146 @@ constexpr double BoundSlack = 1e-6;
 // The smallest squared distance bound the search stops at: below it a sum of squares in floats may have lost its
 // smaller terms to underflow.
 constexpr double MinimumBound = 1e-30;
+
+// Queries of one centre cell searched together, at most, and the place of no point.
+constexpr int BatchedQueries = 8;
+// Queries ordered by their cells at a time.
+constexpr int SortedQueries = 256;
+constexpr std::uint32_t NoPlace = 0xFFFFFFFFu;
+
+// The nearest and second nearest squared distances of BatchedQueries queries (the lanes past a batch's count repeat
+// its first query) and the place of the nearest, in the operations of FindClearlyNearest: a nearer point becomes
+// the best and the best the second, else the second takes the nearer of the two; the distances are summed as
+// SearchSquaredDistance sums them.
+#if defined(__x86_64__)
+class QueryLanes
+{
+public:
+    QueryLanes(const Vector3* queries, int count)
+    {
+        float coordinates[3][BatchedQueries];
+        for (int q = 0; q < BatchedQueries; ++q)
+        {
+            const Vector3& query = queries[q < count ? q : 0];
+            for (int k = 0; k < 3; ++k)
+            {
+                coordinates[k][q] = query[k];
+            }
+        }
+        for (int r = 0; r < Registers; ++r)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                query_[k][r] = Sse2Lanes::LoadFloats(&coordinates[k][Sse2Lanes::floatLanes * r]);
+            }
+            best_[r] = Sse2Lanes::Splat(std::numeric_limits<float>::infinity());
+            second_[r] = best_[r];
+            place_[r] = Sse2Lanes::Splat(PlaceBits(NoPlace));
+        }
+    }
+
+    // The points [begin, end) of the list.
+    void Search(const Vector3* points, std::uint32_t begin, std::uint32_t end)
+    {
+        using namespace Sse2Lanes;
+        for (std::uint32_t k = begin; k < end; ++k)
+        {
+            const Floats px = Splat(points[k][0]);
+            const Floats py = Splat(points[k][1]);
+            const Floats pz = Splat(points[k][2]);
+            const Floats place = Splat(PlaceBits(k));
+            for (int r = 0; r < Registers; ++r)
+            {
+                const Floats dx = query_[0][r] - px;
+                const Floats dy = query_[1][r] - py;
+                const Floats dz = query_[2][r] - pz;
+                Floats distance = Splat(0.0f) + dx * dx;
+                distance = distance + dy * dy;
+                distance = distance + dz * dz;
+                const FloatMask nearer = distance < best_[r];
+                const Floats farther = Select(best_[r] < distance, distance, best_[r]);
+                second_[r] = Select(farther < second_[r], farther, second_[r]);
+                best_[r] = Select(nearer, distance, best_[r]);
+                place_[r] = Select(nearer, place, place_[r]);
+            }
+        }
+    }
+
+    void Store(float (&best)[BatchedQueries], float (&second)[BatchedQueries],
+               std::uint32_t (&place)[BatchedQueries]) const
+    {
+        float placeBits[BatchedQueries];
+        for (int r = 0; r < Registers; ++r)
+        {
+            Sse2Lanes::StoreFloats(&best[Sse2Lanes::floatLanes * r], best_[r]);
+            Sse2Lanes::StoreFloats(&second[Sse2Lanes::floatLanes * r], second_[r]);
+            Sse2Lanes::StoreFloats(&placeBits[Sse2Lanes::floatLanes * r], place_[r]);
+        }
+        std::memcpy(place, placeBits, sizeof(place));
+    }
+
+private:
+    static constexpr int Registers = BatchedQueries / Sse2Lanes::floatLanes;
+
+    // A place carried in a float's bits, which selecting moves untouched.
+    static float PlaceBits(std::uint32_t place)
+    {
+        float bits = 0.0f;
+        std::memcpy(&bits, &place, sizeof(bits));
+        return bits;
+    }
+
+    Sse2Lanes::Floats query_[3][Registers];
+    Sse2Lanes::Floats best_[Registers];
+    Sse2Lanes::Floats second_[Registers];
+    Sse2Lanes::Floats place_[Registers];
+};
+#else
+class QueryLanes
+{
+public:
+    QueryLanes(const Vector3* queries, int count)
+    {
+        for (int q = 0; q < BatchedQueries; ++q)
+        {
+            query_[q] = queries[q < count ? q : 0];
+            best_[q] = std::numeric_limits<float>::infinity();
+            second_[q] = best_[q];
+            place_[q] = NoPlace;
+        }
+    }
+
+    void Search(const Vector3* points, std::uint32_t begin, std::uint32_t end)
+    {
+        for (std::uint32_t k = begin; k < end; ++k)
+        {
+            for (int q = 0; q < BatchedQueries; ++q)
+            {
+                const float distance = SearchSquaredDistance(query_[q], points[k]);
+                const bool nearer = distance < best_[q];
+                const float farther = best_[q] < distance ? distance : best_[q];
+                second_[q] = farther < second_[q] ? farther : second_[q];
+                best_[q] = nearer ? distance : best_[q];
+                place_[q] = nearer ? k : place_[q];
+            }
+        }
+    }
+
+    void Store(float (&best)[BatchedQueries], float (&second)[BatchedQueries],
+               std::uint32_t (&place)[BatchedQueries]) const
+    {
+        std::copy_n(best_, BatchedQueries, best);
+        std::copy_n(second_, BatchedQueries, second);
+        std::copy_n(place_, BatchedQueries, place);
+    }
+
+private:
+    Vector3 query_[BatchedQueries];
+    float best_[BatchedQueries];
+    float second_[BatchedQueries];
+    std::uint32_t place_[BatchedQueries];
+};
+#endif
 
 // The search gives up (and leaves the query to the tree) past this many cells or points.
 constexpr int MaximumSearchedCells = 4096;
@@ -318,6 +460,138 @@ void ClumpPointGrid::GetPoints(std::vector<Vector3>& out) const
                            out[order_[std::size_t(k)]] = cellPoints_[std::size_t(k)];
                        }
                    });
+}
+
+namespace
+{
+// Sorts keys (at most SortedQueries) of a cell above a place: the runs of one cell are sorted, each run kept as it
+// is, so that queries in runs cost one sorted entry a run.
+void SortByCell(std::uint64_t* keys, int count)
+{
+    std::uint64_t runs[SortedQueries];
+    int runEnds[SortedQueries];
+    int runCount = 0;
+    for (int k = 0; k < count;)
+    {
+        const std::uint64_t cell = keys[k] >> 32;
+        int end = k + 1;
+        while (end < count && keys[end] >> 32 == cell)
+        {
+            ++end;
+        }
+        runs[runCount++] = (cell << 32) | std::uint32_t(k);
+        runEnds[k] = end;
+        k = end;
+    }
+    if (runCount <= 1)
+    {
+        return;
+    }
+    std::sort(runs, runs + runCount);
+    std::uint64_t sorted[SortedQueries];
+    int placed = 0;
+    for (int r = 0; r < runCount; ++r)
+    {
+        const int start = int(std::uint32_t(runs[r]));
+        for (int k = start; k < runEnds[start]; ++k)
+        {
+            sorted[placed++] = keys[k];
+        }
+    }
+    std::copy_n(sorted, count, keys);
+}
+} // namespace
+
+void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count, int* out) const
+{
+    // The queries a chunk at a time, in order of their centre cells (of their places for one cell): queries of one
+    // cell are searched together, up to BatchedQueries at a time.
+    std::uint64_t keys[SortedQueries];
+    Vector3 batch[BatchedQueries];
+    int answers[BatchedQueries];
+    for (int chunk = 0; chunk < count; chunk += SortedQueries)
+    {
+        const int chunkCount = std::min(SortedQueries, count - chunk);
+        int keyCount = 0;
+        for (int i = 0; i < chunkCount; ++i)
+        {
+            const Vector3& query = queries[chunk + i];
+            if (order_.size() == 0 || !IsFinitePoint(query))
+            {
+                out[chunk + i] = -1;
+                continue;
+            }
+            const std::uint32_t cell =
+                std::uint32_t(CellIndex(CellOf(query[0], 0), CellOf(query[1], 1), CellOf(query[2], 2)));
+            keys[keyCount++] = (std::uint64_t(cell) << 32) | std::uint32_t(chunk + i);
+        }
+        SortByCell(keys, keyCount);
+        for (int k = 0; k < keyCount;)
+        {
+            const std::uint32_t cell = std::uint32_t(keys[k] >> 32);
+            int end = k + 1;
+            while (end < keyCount && end - k < BatchedQueries && std::uint32_t(keys[end] >> 32) == cell)
+            {
+                ++end;
+            }
+            // A lone query, or one of a cell too full to be searched with its neighbours, is searched alone.
+            if (end - k == 1 || int(cellStarts_[cell + 1u] - cellStarts_[cell]) > MaximumSearchedPoints)
+            {
+                for (; k < end; ++k)
+                {
+                    const int i = int(std::uint32_t(keys[k]));
+                    out[i] = FindClearlyNearest(queries[i]);
+                }
+                continue;
+            }
+            for (int q = k; q < end; ++q)
+            {
+                batch[q - k] = queries[std::uint32_t(keys[q])];
+            }
+            const Vector3& first = batch[0];
+            const int centre[3] = {CellOf(first[0], 0), CellOf(first[1], 1), CellOf(first[2], 2)};
+            SearchBlockTogether(batch, end - k, centre, answers);
+            for (int q = k; q < end; ++q)
+            {
+                out[std::uint32_t(keys[q])] = answers[q - k];
+            }
+            k = end;
+        }
+    }
+}
+
+void ClumpPointGrid::SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out) const
+{
+    QueryLanes lanes(queries, count);
+    // The cells within one of the centre cell, row by row: each row's points follow each other.
+    const int x0 = std::max(centre[0] - 1, 0);
+    const int x1 = std::min(centre[0] + 1, dims_[0] - 1);
+    for (int z = std::max(centre[2] - 1, 0); z <= std::min(centre[2] + 1, dims_[2] - 1); ++z)
+    {
+        for (int y = std::max(centre[1] - 1, 0); y <= std::min(centre[1] + 1, dims_[1] - 1); ++y)
+        {
+            lanes.Search(cellPoints_.data(), cellStarts_[std::size_t(CellIndex(x0, y, z))],
+                         cellStarts_[std::size_t(CellIndex(x1, y, z)) + 1u]);
+        }
+    }
+    float best[BatchedQueries];
+    float second[BatchedQueries];
+    std::uint32_t bestPlace[BatchedQueries];
+    lanes.Store(best, second, bestPlace);
+    // What FindClearlyNearest decides after the same cells; a query it would search farther is searched alone.
+    const double reachSquared = cellSize_ * cellSize_ * (1.0 - BoundSlack);
+    for (int q = 0; q < count; ++q)
+    {
+        if (bestPlace[q] != NoPlace && reachSquared > MinimumBound &&
+            reachSquared > double(best[q]) * (1.0 + ClearMargin))
+        {
+            out[q] = double(second[q]) > double(best[q]) * (1.0 + ClearMargin) ? int(order_[bestPlace[q]]) : -1;
+        }
+        else
+        {
+            out[q] = FindClearlyNearest(queries[q]);
+        }
+    }
 }
 
 int ClumpPointGrid::CellOf(float coordinate, int axis) const

@@ -476,6 +476,37 @@ int ClumpPointTree::FindNearest(const Vector3& query) const
     return number >= 0 ? FirstSource(number) : -1;
 }
 
+bool ClumpPointTree::FindNearestOfEach(const std::vector<Vector3>& queries, std::vector<int>& out) const
+{
+    out.assign(queries.size(), -1);
+    if (pointCount_ == 0)
+    {
+        return true;
+    }
+    // Each range asks the grid for a block of its queries at a time, and the tree for those the grid leaves.
+    constexpr int Block = 256;
+    return ParallelFor(0, int(queries.size()),
+                       [&](int first, int last)
+                       {
+                           int numbers[Block];
+                           for (int block = first; block < last; block += Block)
+                           {
+                               const int count = std::min(Block, last - block);
+                               grid_->FindClearlyNearestOfEach(queries.data() + block, count, numbers);
+                               for (int k = 0; k < count; ++k)
+                               {
+                                   const Vector3& query = queries[std::size_t(block + k)];
+                                   if (!IsFinitePoint(query))
+                                   {
+                                       continue;
+                                   }
+                                   const int number = numbers[k] >= 0 ? numbers[k] : Tree().FindNearest(query);
+                                   out[std::size_t(block + k)] = number >= 0 ? FirstSource(number) : -1;
+                               }
+                           }
+                       });
+}
+
 void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<int>& out) const
 {
     out.clear();

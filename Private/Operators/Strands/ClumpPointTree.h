@@ -40,6 +40,11 @@ public:
     // unless count is above 32. Searches may run from several threads at once.
     void FindNearest(const Vector3& query, int count, std::vector<int>& out) const;
 
+    // FindNearest(query) of every query, into out (sized to the queries), searched in parallel ranges; queries
+    // that follow each other near one spot are searched together. False when a range threw (reported; its
+    // answers are then -1).
+    bool FindNearestOfEach(const std::vector<Vector3>& queries, std::vector<int>& out) const;
+
     // FindNearest(query) for the query points[index] of the list the tree was made from: found without a search
     // when no two of its distinct points can be at a zero distance from each other (no coordinate is non-zero and
     // below 2^-40 in magnitude), by the search otherwise; -1 for an index outside the list or a point left out.

@@ -167,15 +167,7 @@ private:
 // range of queries threw (reported).
 bool FindNearestOfEach(const ClumpPointTree& tree, const std::vector<Vector3>& queries, std::vector<int>& out)
 {
-    out.resize(queries.size());
-    const bool found = ParallelFor(0, int(queries.size()),
-                                   [&](int first, int last)
-                                   {
-                                       for (int q = first; q < last; ++q)
-                                       {
-                                           out[std::size_t(q)] = tree.FindNearest(queries[std::size_t(q)]);
-                                       }
-                                   });
+    const bool found = tree.FindNearestOfEach(queries, out);
     if (!found)
     {
         out.clear();
@@ -480,31 +472,16 @@ int Clumper::ChooseRootClump(const IHair& hair, int strand, const std::vector<Gu
 void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const std::vector<Vector3>& roots,
                                    const std::vector<int>& rootClumps)
 {
-    // Each root across its clump's frame, in parallel; then the extents grow in strand order, so that they are the
-    // same for any number of threads.
-    std::vector<Geometry::Vector2> across(roots.size());
-    const bool projected = ParallelFor(0, int(roots.size()),
-                                       [&](int first, int last)
-                                       {
-                                           for (int s = first; s < last; ++s)
-                                           {
-                                               const int clump = rootClumps[std::size_t(s)];
-                                               if (clump < 0)
-                                               {
-                                                   continue;
-                                               }
-                                               const StrandTransform& frame = clumpFrames[std::size_t(clump)];
-                                               const Vector3 d = roots[std::size_t(s)] - frame.column(3);
-                                               const Vector3 n = frame.column(2);
-                                               const Vector3 e = d - n * d.dot(n);
-                                               across[std::size_t(s)] =
-                                                   Geometry::Vector2(e.dot(frame.column(0)), e.dot(frame.column(1)));
-                                           }
-                                       });
-    if (!projected)
+    // Each root across its clump's frame, worked out as its clump's extent grows by it; the extents grow in strand
+    // order, so that they are the same for any number of threads.
+    const auto across = [&](int s, int clump)
     {
-        return; // reported by the loop; the extents stay empty
-    }
+        const StrandTransform& frame = clumpFrames[std::size_t(clump)];
+        const Vector3 d = roots[std::size_t(s)] - frame.column(3);
+        const Vector3 n = frame.column(2);
+        const Vector3 e = d - n * d.dot(n);
+        return Geometry::Vector2(e.dot(frame.column(0)), e.dot(frame.column(1)));
+    };
     // The extents of blocks of roots side by side, then joined in block order: a box grows to a point only past its
     // bounds, so joining keeps the bounds (and their bits) the first root that reached them gave, as the one pass
     // does that runs when parallel loops are off.
@@ -516,9 +493,10 @@ void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFram
     {
         for (int s = first; s < last; ++s)
         {
-            if (rootClumps[std::size_t(s)] >= 0)
+            const int clump = rootClumps[std::size_t(s)];
+            if (clump >= 0)
             {
-                extents[std::size_t(rootClumps[std::size_t(s)])].expand(across[std::size_t(s)]);
+                extents[std::size_t(clump)].expand(across(s, clump));
             }
         }
     };
@@ -893,6 +871,27 @@ void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNe
     GetFloat(Parameter_RegionDifferenceThreshold, threshold);
     const float regionDistance = threshold * std::sqrt(3.0f);
 
+    if (!useRegions)
+    {
+        // The nearest clump of every root; when a range threw (reported), none of the new roots has a clump.
+        std::vector<int> nearest;
+        if (!FindNearestOfEach(tree, rootPoints, nearest))
+        {
+            std::fill(rootClosestClumpIndices_.begin() + firstNewRoot, rootClosestClumpIndices_.end(), -1);
+            return;
+        }
+        static_cast<void>(ParallelFor(0, int(nearest.size()),
+                                      [&](int first, int last)
+                                      {
+                                          for (int r = first; r < last; ++r)
+                                          {
+                                              const int found = nearest[std::size_t(r)];
+                                              rootClosestClumpIndices_[std::size_t(firstNewRoot + r)] =
+                                                  found >= 0 ? candidateIndices[std::size_t(found)] : -1;
+                                          }
+                                      }));
+        return;
+    }
     // Each root writes only its own entry; when a range threw (reported), none of the new roots has a clump.
     std::atomic<int> unmatched{0};
     const bool assigned = ParallelFor(0, int(rootPoints.size()),

@@ -205,6 +205,70 @@ TEST(ClumpPointGrid, ClumpSearchesAnswerAsTheTree)
     }
 }
 
+// Queries in the order a surface gives them: runs of a few near one spot, spots revisited, some not numbers.
+std::vector<Vector3> QueriesInRuns(const std::vector<Vector3>& points, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
+    std::uniform_int_distribution<int> runLength(1, 30);
+    std::uniform_real_distribution<float> offset(-0.05f, 0.05f);
+    std::vector<Vector3> queries;
+    while (queries.size() < 6000)
+    {
+        const Vector3 spot = points[pick(random)];
+        for (int r = runLength(random); r > 0; --r)
+        {
+            queries.push_back(spot + Vector3(offset(random), offset(random), offset(random)));
+        }
+        if (queries.size() % 7 == 3)
+        {
+            queries.push_back(Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f));
+        }
+    }
+    return queries;
+}
+
+// Queries searched together get the answer each searched alone gets, from the grid and from the clump point tree,
+// on any number of threads.
+TEST(ClumpPointGrid, QueriesSearchedTogetherAnswerAsAlone)
+{
+    for (const PointCase& c : PointCases())
+    {
+        SCOPED_TRACE(c.name);
+        const ClumpPointGrid grid(c.points);
+        std::vector<Vector3> queries = QueriesInRuns(c.points, 37u);
+        const std::vector<Vector3> around = QueriesFor(c.points, 41u);
+        queries.insert(queries.end(), around.begin(), around.end());
+        std::vector<int> alone;
+        for (const Vector3& query : queries)
+        {
+            alone.push_back(grid.FindClearlyNearest(query));
+        }
+        std::vector<int> together(queries.size(), -7);
+        grid.FindClearlyNearestOfEach(queries.data(), int(queries.size()), together.data());
+        EXPECT_EQ(together, alone);
+
+        const ClumpPointTree tree(c.points);
+        std::vector<int> expected;
+        for (const Vector3& query : queries)
+        {
+            expected.push_back(tree.FindNearest(query));
+        }
+        for (int threads : {1, 2, 8})
+        {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            std::vector<int> found;
+            EXPECT_TRUE(tree.FindNearestOfEach(queries, found));
+            EXPECT_EQ(found, expected);
+        }
+    }
+    const std::vector<Vector3> none;
+    std::vector<int> found{4};
+    EXPECT_TRUE(ClumpPointTree(none).FindNearestOfEach({Vector3(0.0f, 0.0f, 0.0f)}, found));
+    EXPECT_EQ(found, std::vector<int>{-1});
+}
+
 // What a grid tells about its points: each point's own search (its own index, or none when not clear) and the
 // answers to queries around them.
 std::vector<int> GridAnswers(const ClumpPointGrid& grid, const std::vector<Vector3>& points,
