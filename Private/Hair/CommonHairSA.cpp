@@ -748,6 +748,11 @@ void CommonHairSA::SetUsesStrandIds(bool on)
 
 void CommonHairSA::ResizeStrandIdList(int count)
 {
+    // The same count changes nothing: ids shared with another hair stay shared.
+    if (std::size_t(std::max(count, 0)) == strandIds_.Read().size())
+    {
+        return;
+    }
     if (strandIdMapValid_.load())
     {
         ResizeStrandIds(strandIds_.Write(), strandIdsToIndices_.Write(), count);

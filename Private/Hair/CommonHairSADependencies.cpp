@@ -133,9 +133,14 @@ bool CommonHairSA::SetSurfaceDependencies(int first, int count, const MeshSurfac
 void CommonHairSA::ResizeGuideEntryTables(int strandCount)
 {
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    const std::size_t size = std::size_t(std::max(strandCount, 0));
+    // The same count changes nothing: tables shared with another hair stay shared.
+    if (size == guideDependency2Indices_.Read().size())
+    {
+        return;
+    }
     UnsetVector<unsigned>& indices = guideDependency2Indices_.Write();
     UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
-    const std::size_t size = std::size_t(std::max(strandCount, 0));
     if (size < indices.size())
     {
         pairs.resize(std::min<std::size_t>(indices[size], pairs.size()));
@@ -319,6 +324,13 @@ bool CommonHairSA::ShareGuideEntriesOf(const CommonHairSA& source)
     }
     const int count = GetStrandCount();
     std::scoped_lock guard(guideDependency2Mutex_, source.guideDependency2Mutex_);
+    // Tables shared already are the ones checked when they were shared: a write to either hair unshares them.
+    if (guideDependency2Indices_.SharesWith(source.guideDependency2Indices_) &&
+        guideDependency2Guides_.SharesWith(source.guideDependency2Guides_) &&
+        guideDependency2Indices_.Read().size() == std::size_t(count))
+    {
+        return true;
+    }
     const UnsetVector<unsigned>& indices = source.guideDependency2Indices_.Read();
     const UnsetVector<GuideDependency2>& pairs = source.guideDependency2Guides_.Read();
     if (count <= 0 || indices.size() != std::size_t(count) || indices.front() != 0u || indices.back() > pairs.size() ||

@@ -160,8 +160,8 @@ TEST(HairStorage, VertexCountGrownForOverwritingKeepsTheOldPositions)
 }
 
 // A hair shares another's ids and guide entries only where setting them would give the same (every id set, as many
-// strands, an entry table for every strand): then it reads and finds them as set, and a later write to either hair
-// leaves the other as it was. Where it does not share, nothing changes.
+// strands, an entry table for every strand): then it reads and finds them as set, keeps sharing them while its strand
+// count stays, and a later write to either hair leaves the other as it was. Where it does not share, nothing changes.
 TEST(HairStorage, IdsAndGuideEntriesAreSharedOnlyWhereSettingThemGivesTheSame)
 {
     const auto idsOf = [](const TestHair& hair)
@@ -219,6 +219,18 @@ TEST(HairStorage, IdsAndGuideEntriesAreSharedOnlyWhereSettingThemGivesTheSame)
         EXPECT_EQ(target.ShareGuideEntriesOf(source), c.entriesShared);
         EXPECT_EQ(idsOf(target), c.idsShared ? sourceIds : targetIds);
         EXPECT_EQ(entryCountOf(target), c.entriesShared ? 4 : 0);
+        // Setting the same strand count again keeps what is shared.
+        target.SetStrandCount(c.targetCount);
+        const unsigned* sourceFirstEntries = nullptr;
+        const GuideDependency2* sourcePairs = nullptr;
+        const unsigned* targetFirstEntries = nullptr;
+        const GuideDependency2* targetPairs = nullptr;
+        std::size_t pairCount = 0;
+        EXPECT_EQ(target.GetStrandIdsInPlace(0, 3) == source.GetStrandIdsInPlace(0, 3), c.idsShared);
+        EXPECT_EQ(target.GetGuideEntriesInPlace(targetFirstEntries, targetPairs, pairCount) &&
+                      source.GetGuideEntriesInPlace(sourceFirstEntries, sourcePairs, pairCount) &&
+                      targetFirstEntries == sourceFirstEntries && targetPairs == sourcePairs,
+                  c.entriesShared);
         if (c.idsShared)
         {
             int found[3] = {-1, -1, -1};
