@@ -327,11 +327,11 @@ private:
     struct EntryGuideMemo
     {
         bool valid = false;
-        std::vector<int> entryIds; // each entry's guide reference
+        UnsetVector<int> entryIds; // each entry's guide reference
         int guideCount = 0;
         bool guideIdsUsed = false;
         std::vector<unsigned> guideIds;
-        std::vector<int> entryGuides; // each entry's guide; the pass reads them here
+        UnsetVector<int> entryGuides; // each entry's guide; the pass reads them here
     };
     mutable EntryGuideMemo entryGuideMemo_;
 
@@ -353,9 +353,10 @@ private:
     void ReadRootSurface(StrandPass& pass, int rootCount) const;
     // Whether the pass's entries refer to the guides the memo's entries referred to, entry by entry.
     static bool EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo);
-    // The guide index of every entry (-1 where none) into entryGuides (one per entry of the pass), through the
-    // guides' ids when ids is set (their ids when readable, else null).
-    void LookUpEntryGuides(const StrandPass& pass, int* entryGuides, int guideCount, bool ids,
+    // The guide index of every entry (-1 where none) into entryGuides and its guide reference into entryIds (one
+    // per entry of the pass each), through the guides' ids when ids is set (their ids when readable, else null).
+    // False, every entry's guide -1 and the references not all written, when a block threw (reported).
+    bool LookUpEntryGuides(const StrandPass& pass, int* entryGuides, int* entryIds, int guideCount, bool ids,
                            const unsigned* guideIds) const;
     // The roots that become strands (all, or those the distribution channel keeps); gives their count.
     int ChooseRoots(StrandPass& pass, bool keep) const;

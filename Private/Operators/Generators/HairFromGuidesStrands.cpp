@@ -983,21 +983,20 @@ void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
         pass.entryGuides = memo.entryGuides.data();
         return;
     }
-    // Not kept while it is being written (a throw below leaves it invalid).
+    // Not kept while it is being written (a throw below leaves it invalid). Both arrays are written whole by the
+    // look-up's blocks.
     memo.valid = false;
-    memo.entryGuides.resize(std::size_t(entryCount));
-    LookUpEntryGuides(pass, memo.entryGuides.data(), guideCount, ids, idsRead ? guideIds.data() : nullptr);
+    ResizeUnset(memo.entryGuides, std::size_t(entryCount));
+    ResizeUnset(memo.entryIds, std::size_t(entryCount));
+    const bool found = LookUpEntryGuides(pass, memo.entryGuides.data(), memo.entryIds.data(), guideCount, ids,
+                                         idsRead ? guideIds.data() : nullptr);
     pass.entryGuides = memo.entryGuides.data();
-    // Kept only when the guides' ids (if they count) could be read, so that the next pass can compare them.
-    memo.entryIds.resize(pass.entries.size());
-    for (std::size_t e = 0; e < pass.entries.size(); ++e)
-    {
-        memo.entryIds[e] = pass.entries[e].guideIndex;
-    }
     memo.guideCount = guideCount;
     memo.guideIdsUsed = ids;
     memo.guideIds = std::move(guideIds);
-    memo.valid = !ids || idsRead;
+    // Kept only when every entry was looked up and the guides' ids (if they count) could be read, so that the next
+    // pass can compare them.
+    memo.valid = found && (!ids || idsRead);
 }
 
 bool HairFromGuidesGenerator::EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo)
@@ -1026,8 +1025,8 @@ bool HairFromGuidesGenerator::EntriesAreKept(const StrandPass& pass, const Entry
     return compared && same.load();
 }
 
-void HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* entryGuides, int guideCount, bool ids,
-                                                const unsigned* guideIds) const
+bool HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* entryGuides, int* entryIds, int guideCount,
+                                                bool ids, const unsigned* guideIds) const
 {
     const IHair& guides = *guides_;
     const int entryCount = int(pass.entries.size());
@@ -1037,6 +1036,10 @@ void HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* ent
     // Each block of entries finds its own guides.
     const auto find = [&](int first, int last)
     {
+        for (int e = first; e < last; ++e)
+        {
+            entryIds[e] = pass.entries[std::size_t(e)].guideIndex;
+        }
         int* found = entryGuides + first;
         if (tabled)
         {
@@ -1074,7 +1077,9 @@ void HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* ent
     if (!RunInRootBlocks(entryCount, find))
     {
         std::fill(entryGuides, entryGuides + entryCount, -1);
+        return false;
     }
+    return true;
 }
 
 int HairFromGuidesGenerator::ChooseRoots(StrandPass& pass, bool keep) const
