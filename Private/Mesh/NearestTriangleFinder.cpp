@@ -4,6 +4,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "Geometry/SignedDistance/ClosestTriangleScene.h"
 #include "Geometry/SignedDistance/NearVertexGrid.h"
+#include "Private/Mesh/NearestTriangleFinderBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,26 +16,35 @@ namespace Zantiv::Hirsuvel
 {
 
 // The state of one hierarchy search: the least squared distance so far, its triangle (the lowest index among
-// equals) and closest point, every triangle at that distance (while they fit), and the candidates not measured yet.
+// equals) and closest point, every triangle at that distance (while they fit), the candidates not measured yet, and
+// the triangles measured before the search began.
 //
-// Candidates are measured in groups, the corners of a whole group fetched from memory together, rather than each
-// as the hierarchy meets it: waiting on one triangle's corners at a time cost more than measuring them. The
-// distance to beat only shrinks when a group is measured, so the hierarchy may meet a few more candidates; the
-// first group is measured early while nothing bounds the search yet.
+// Candidates are measured in groups rather than each as the hierarchy meets it: the lower bounds of a whole group
+// are fetched from memory together, then the corners of those the bounds keep, and only those are measured.
+// Waiting on one triangle's data at a time cost more than measuring it. The distance to beat only shrinks when a
+// group is measured, so the hierarchy may meet a few more candidates; the first group is measured early while
+// nothing bounds the search yet.
 struct NearestTriangleFinder::NearestSearch
 {
     static constexpr std::size_t MaxTied = 32;
     static constexpr std::size_t MaxPending = 64;
     static constexpr std::size_t FirstPending = 8;
+    static constexpr std::size_t MaxEarly = 32;
 
     NearestSearch(const NearestTriangleFinder& owner, const Geometry::Vector3& query)
         : finder(owner)
         , point(query)
+        , margin(owner.scene_->GetMargin(query.data()))
     {
     }
 
     const NearestTriangleFinder& finder;
     const Geometry::Vector3& point;
+    // The hierarchy's rounding margin: a triangle whose lower bound lies beyond the distance to beat widened by it
+    // is farther than the nearest so far, neither nearer nor tied.
+    double margin;
+    // The least distance of the triangles measured early, which the answer lies within.
+    float early = std::sqrt(std::numeric_limits<float>::max());
     float squaredDistance = std::numeric_limits<float>::max();
     float distance = std::sqrt(std::numeric_limits<float>::max());
     int triangle = -1;
@@ -44,30 +54,102 @@ struct NearestTriangleFinder::NearestSearch
     std::uint32_t tied[MaxTied];
     std::size_t pendingCount = 0;
     std::uint32_t pending[MaxPending];
+    // Triangles measured before the search, with their squared distances and closest points: when the hierarchy
+    // meets one of them it takes the measure kept, so the search's state builds up in the hierarchy's order alone.
+    std::size_t earlyCount = 0;
+    std::uint32_t earlyTriangles[MaxEarly];
+    float earlyMeasures[MaxEarly][3];
+
+    // Measures the triangles [begin, end) (with distinct corners) before the hierarchy's search, which then starts
+    // within the least of their distances; the first MaxEarly are kept for when the search meets them.
+    void MeasureEarly(const std::uint32_t* begin, const std::uint32_t* end)
+    {
+        for (const std::uint32_t* t = begin; t != end; ++t)
+        {
+            finder.FetchCorners(*t);
+        }
+        float least = std::numeric_limits<float>::infinity();
+        for (const std::uint32_t* t = begin; t != end; ++t)
+        {
+            const TriangleCorners& corners = finder.triangles_[*t];
+            float cs = 0.0f;
+            float ct = 0.0f;
+            const float l =
+                GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2], &cs, &ct);
+            least = l < least ? l : least;
+            if (earlyCount < MaxEarly)
+            {
+                earlyTriangles[earlyCount] = *t;
+                earlyMeasures[earlyCount][0] = l;
+                earlyMeasures[earlyCount][1] = cs;
+                earlyMeasures[earlyCount][2] = ct;
+                ++earlyCount;
+            }
+        }
+        early = std::sqrt(least);
+    }
+
+    // The distance the answer surely lies within.
+    float Bound() const { return distance < early ? distance : early; }
 
     // Takes one candidate; returns the distance a later one must come within.
     float operator()(std::uint32_t candidate)
     {
         pending[pendingCount++] = candidate;
-        if (pendingCount == MaxPending || (pendingCount == FirstPending && triangle < 0))
+        if (pendingCount == MaxPending || (pendingCount == FirstPending && triangle < 0 && earlyCount == 0))
         {
             MeasurePending();
         }
-        return distance;
+        return Bound();
     }
 
-    // Measures the candidates taken since the last call, in the order they came.
+    // Measures the candidates taken since the last call, in the order they came, leaving out those whose lower
+    // bound lies beyond reach.
     void MeasurePending()
     {
+        const TriangleDistanceBounds& bounds = *finder.bounds_;
         for (std::size_t k = 0; k < pendingCount; ++k)
         {
-            finder.FetchCorners(pending[k]);
+            bounds.Fetch(pending[k]);
         }
+        double lower[MaxPending];
+        std::size_t kept = 0;
+        const double reach = double(Bound()) + margin;
         for (std::size_t k = 0; k < pendingCount; ++k)
         {
-            Measure(pending[k]);
+            const double bound = bounds.SquaredLowerBound(point, pending[k]);
+            // A triangle without a bound (NaN) is kept.
+            if (!(bound > reach * reach))
+            {
+                finder.FetchCorners(pending[k]);
+                lower[kept] = bound;
+                pending[kept++] = pending[k];
+            }
+        }
+        for (std::size_t k = 0; k < kept; ++k)
+        {
+            const double nearer = double(Bound()) + margin;
+            if (!(lower[k] > nearer * nearer))
+            {
+                Measure(pending[k]);
+            }
         }
         pendingCount = 0;
+    }
+
+    // The squared distance and closest point of a candidate, measured now or before the search.
+    float MeasureOrTake(std::uint32_t candidate, float& cs, float& ct) const
+    {
+        const std::uint32_t* kept = std::find(earlyTriangles, earlyTriangles + earlyCount, candidate);
+        if (kept != earlyTriangles + earlyCount)
+        {
+            const float* measure = earlyMeasures[kept - earlyTriangles];
+            cs = measure[1];
+            ct = measure[2];
+            return measure[0];
+        }
+        const TriangleCorners& corners = finder.triangles_[candidate];
+        return GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2], &cs, &ct);
     }
 
     void Measure(std::uint32_t candidate)
@@ -78,11 +160,9 @@ struct NearestTriangleFinder::NearestSearch
             TriangleSphereSearch::LogDegenerateTriangle(candidate);
             return;
         }
-        const TriangleCorners& corners = finder.triangles_[candidate];
         float cs = 0.0f;
         float ct = 0.0f;
-        const float l =
-            GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2], &cs, &ct);
+        const float l = MeasureOrTake(candidate, cs, ct);
         if (l < squaredDistance)
         {
             tiedCount = 0;
@@ -154,6 +234,7 @@ NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTra
     // A negative index turns into one far outside the vertices, which the hierarchy leaves out.
     const std::vector<std::uint32_t> corners(indices.begin(), indices.end());
     CopyCorners(corners);
+    bounds_ = std::make_unique<TriangleDistanceBounds>(vertices_, corners);
     scene_ = std::make_unique<Geometry::ClosestTriangleScene>(vertices_.empty() ? nullptr : vertices_.front().data(),
                                                               vertices_.size(), corners.data(), triangleCount_);
     if (start == SearchStart::NearVertex && scene_->IsUsable())
@@ -195,28 +276,6 @@ std::size_t NearestTriangleFinder::GetStartingRadiusBytes() const
     return nearVertices_ != nullptr ? nearVertices_->GetMemoryBytes() : 0;
 }
 
-float NearestTriangleFinder::StartingRadius(const Geometry::Vector3& point) const
-{
-    float least = std::numeric_limits<float>::infinity();
-    if (nearVertices_ != nullptr)
-    {
-        // Each distance is the one the search's own measure gives the triangle, which the search meets (the grid
-        // names only triangles of the hierarchy with distinct corners): the nearest lies within the least of them.
-        const Geometry::NearVertexGrid::Triangles near = nearVertices_->TrianglesNear(point.data());
-        for (const std::uint32_t* t = near.begin; t != near.end; ++t)
-        {
-            FetchCorners(*t);
-        }
-        for (const std::uint32_t* t = near.begin; t != near.end; ++t)
-        {
-            const TriangleCorners& corners = triangles_[*t];
-            const float l = GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2]);
-            least = l < least ? l : least;
-        }
-    }
-    return std::sqrt(least);
-}
-
 NearestTriangleFinder::~NearestTriangleFinder() = default;
 
 bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, Geometry::Vector3& barycentric,
@@ -233,7 +292,15 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
         return spheres_.FindNearest(point, barycentric, squaredDistance, triangleIndex, true);
     }
     NearestSearch search(*this, point);
-    scene_->Search(point.data(), StartingRadius(point), search);
+    if (nearVertices_ != nullptr)
+    {
+        // The triangles around a vertex near the point: the nearest lies within the least of their distances (the
+        // grid names only triangles of the hierarchy with distinct corners).
+        const Geometry::NearVertexGrid::Triangles near = nearVertices_->TrianglesNear(point.data());
+        search.MeasureEarly(near.begin, near.end);
+    }
+    const float start = search.earlyCount > 0 ? search.early : std::numeric_limits<float>::infinity();
+    scene_->Search(point.data(), start, search);
     search.MeasurePending();
     if (search.triangle < 0)
     {

@@ -19,11 +19,14 @@ class NearVertexGrid;
 namespace Zantiv::Hirsuvel
 {
 
+class TriangleDistanceBounds;
+
 /// Keeps the mesh vertices mapped into the query frame and their triangles in a bounding-volume hierarchy. A query
 /// measures the exact point-triangle distance (GetClosestPointOnTriangle) of every triangle the hierarchy finds
 /// within the nearest distance measured so far, so the answer is the triangle of least squared distance. The
-/// triangles found are measured a few dozen at a time, their corners (kept in a copy of their own, triangle by
-/// triangle) fetched from memory together.
+/// triangles found are taken a few dozen at a time: a lower bound on each one's distance (TriangleDistanceBounds)
+/// leaves out most of them, and the corners of the others (kept in a copy of their own, triangle by triangle) are
+/// fetched from memory together before they are measured.
 ///
 /// Where several triangles share that least distance, the answer is the one the sphere search (TriangleSphereSearch)
 /// picks; where that search misses the least distance (its spheres are a little too small for some nearly
@@ -34,9 +37,10 @@ namespace Zantiv::Hirsuvel
 /// Queries may run on several threads at once when the mesh's reads may. When Embree cannot build its hierarchy
 /// every query takes the sphere search alone.
 ///
-/// A query starts the hierarchy's search within the distance of the nearest of the triangles around a vertex near
-/// the point (Geometry::NearVertexGrid), which every answer lies within, so that the search measures far fewer
-/// triangles than from an unbounded start; the answers are the same either way.
+/// A query first measures the triangles around a vertex near the point (Geometry::NearVertexGrid) and starts the
+/// hierarchy's search within the least of their distances, which every answer lies within, so that the search
+/// meets far fewer triangles than from an unbounded start (and takes their measures again when it meets them);
+/// the answers are the same either way.
 class NearestTriangleFinder
 {
 public:
@@ -108,9 +112,6 @@ private:
     NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
                           const Geometry::Transform* meshTransform, const std::vector<int>& indices, SearchStart start);
 
-    // The least distance from point to the triangles the grid names near it; infinity without a grid.
-    float StartingRadius(const Geometry::Vector3& point) const;
-
     // The mesh's vertices mapped into the query frame, and its triangles' vertex indices.
     static std::vector<Geometry::Vector3> ReadVertices(const IPolygonMeshSA* mesh,
                                                        const Geometry::Transform* transform);
@@ -123,6 +124,8 @@ private:
     /// Every triangle's corners, and whether it repeats a vertex index, by triangle.
     std::vector<TriangleCorners> triangles_;
     std::vector<bool> repeatsVertex_;
+    /// Lower bounds on every triangle's distance, which leave out most candidates before they are measured.
+    std::unique_ptr<TriangleDistanceBounds> bounds_;
     std::unique_ptr<Geometry::ClosestTriangleScene> scene_;
     /// The start of hierarchy searches; null when they start unbounded.
     std::unique_ptr<Geometry::NearVertexGrid> nearVertices_;
