@@ -1,6 +1,8 @@
 // Planes that bound point-triangle distances from below, rounded outwards.
 #include "Private/Mesh/NearestTriangleFinderBounds.h"
 
+#include "NativeTools/ParallelFor.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -104,22 +106,41 @@ TriangleDistanceBounds::TriangleDistanceBounds(const std::vector<Geometry::Vecto
     // Thicker planes would blunt every triangle's bound: such a triangle goes without one.
     const double thickest = 2.0 * double(FLT_EPSILON) * double(extent);
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Each triangle's thickness, NaN for one without a bound; the planes are built in parallel blocks.
+    std::vector<double> thickness(planes_.size(), std::numeric_limits<double>::quiet_NaN());
+    const bool built = ParallelFor(
+        0, int(planes_.size()),
+        [&](int first, int last)
+        {
+            for (std::size_t t = std::size_t(first); t < std::size_t(last); ++t)
+            {
+                const std::uint32_t* c = &corners[3 * t];
+                Planes& planes = planes_[t];
+                double own = 0.0;
+                const bool usable = c[0] < vertices.size() && c[1] < vertices.size() && c[2] < vertices.size() &&
+                                    c[0] != c[1] && c[1] != c[2] && c[0] != c[2];
+                if (usable && Bound({vertices[c[0]], vertices[c[1]], vertices[c[2]]}, planes, own) && own <= thickest)
+                {
+                    thickness[t] = own;
+                }
+                else
+                {
+                    std::fill(std::begin(planes.w), std::end(planes.w), nan);
+                }
+            }
+        },
+        4096);
     for (std::size_t t = 0; t < planes_.size(); ++t)
     {
-        const std::uint32_t* c = &corners[3 * t];
-        Planes& planes = planes_[t];
-        double thickness = 0.0;
-        const bool usable = c[0] < vertices.size() && c[1] < vertices.size() && c[2] < vertices.size() &&
-                            c[0] != c[1] && c[1] != c[2] && c[0] != c[2];
-        if (usable && Bound({vertices[c[0]], vertices[c[1]], vertices[c[2]]}, planes, thickness) &&
-            thickness <= thickest)
+        if (!built)
         {
-            thickness_ = std::max(thickness_, thickness);
-            ++boundedCount_;
+            // A failed block may have left planes unset: no triangle keeps a bound.
+            std::fill(std::begin(planes_[t].w), std::end(planes_[t].w), nan);
         }
-        else
+        else if (!std::isnan(thickness[t]))
         {
-            std::fill(std::begin(planes.w), std::end(planes.w), nan);
+            thickness_ = std::max(thickness_, thickness[t]);
+            ++boundedCount_;
         }
     }
 }
