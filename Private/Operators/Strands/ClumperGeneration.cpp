@@ -211,6 +211,63 @@ void ReadFirstGuides(const IHair& hair, const std::vector<int>& list, std::vecto
         }));
 }
 
+// Inserts an entry (never 0) into an open-addressed set of a power-of-two size with room for it; false when it was
+// there.
+bool InsertKey(std::vector<std::uint64_t>& table, int bits, std::uint64_t entry)
+{
+    const std::size_t mask = table.size() - 1;
+    std::size_t slot = std::size_t((entry * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    while (table[slot] != 0)
+    {
+        if (table[slot] == entry)
+        {
+            return false;
+        }
+        slot = (slot + 1) & mask;
+    }
+    table[slot] = entry;
+    return true;
+}
+
+// The distinct keys of a list whose keys span far more values than it has: each goes into an open-addressed set
+// kept at most half full (the many repeats of a few keys find their slot at once), then the few are sorted.
+std::vector<int> DistinctSparseKeys(const std::vector<int>& keys)
+{
+    int bits = 10;
+    std::vector<std::uint64_t> table(std::size_t(1) << bits, 0);
+    std::size_t used = 0;
+    for (int key : keys)
+    {
+        // The key's 32 bits above a set bit, so that no entry is 0.
+        const std::uint64_t entry = (std::uint64_t(1) << 32) | std::uint32_t(key);
+        if (!InsertKey(table, bits, entry) || 2 * ++used <= table.size())
+        {
+            continue;
+        }
+        bits += 2;
+        std::vector<std::uint64_t> grown(std::size_t(1) << bits, 0);
+        for (std::uint64_t held : table)
+        {
+            if (held != 0)
+            {
+                InsertKey(grown, bits, held);
+            }
+        }
+        table.swap(grown);
+    }
+    std::vector<int> distinct;
+    distinct.reserve(used);
+    for (std::uint64_t held : table)
+    {
+        if (held != 0)
+        {
+            distinct.push_back(int(std::uint32_t(held)));
+        }
+    }
+    std::sort(distinct.begin(), distinct.end());
+    return distinct;
+}
+
 // The distinct keys, in increasing order.
 std::vector<int> DistinctKeys(const std::vector<int>& keys)
 {
@@ -224,10 +281,7 @@ std::vector<int> DistinctKeys(const std::vector<int>& keys)
     const std::int64_t span = std::int64_t(*range.second) - lowest + 1;
     if (span > 4 * std::int64_t(keys.size()) + 1024)
     {
-        distinct = keys;
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        return distinct;
+        return DistinctSparseKeys(keys);
     }
     std::vector<std::uint8_t> present(std::size_t(span), 0);
     for (int key : keys)

@@ -217,6 +217,43 @@ TEST(ClumperGeneration, ClumpsFromGuidesGroupByFirstGuideOfAnySpan)
     }
 }
 
+// Many strands whose first guides are many wide-spread entries, each shared by a few strands or by one: every entry
+// makes one clump, in increasing order of entry.
+TEST(ClumperGeneration, ClumpsFromGuidesOfManyWideSpreadEntries)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(20.0f, 20.0f, 10, 10);
+    struct Case
+    {
+        const char* name;
+        int distinctEntries;
+        int strands;
+    };
+    for (const Case& c : {Case{"each entry a few strands", 700, 3000}, Case{"each entry one strand", 3000, 3000}})
+    {
+        SCOPED_TRACE(c.name);
+        TestHair hair;
+        FillGroundedHair(hair, mesh, GridRoots(55, 0.3f), 2);
+        ASSERT_GE(hair.GetStrandCount(), c.strands);
+        hair.SetHasGuideDependency(true);
+        std::vector<int> entries;
+        for (int s = 0; s < hair.GetStrandCount(); ++s)
+        {
+            // Entries spread over most of the int range, negatives included, in no order.
+            const int entry = int(std::uint32_t((s % c.distinctEntries) * 2654435761u) >> 1) -
+                              (s % c.distinctEntries % 2 == 0 ? 1 << 30 : 0);
+            entries.push_back(entry);
+            const GuideDependency dependency{{entry, -1, -1}, {1.0f, 0.0f, 0.0f}};
+            hair.SetGuideDependencies(s, 1, &dependency);
+        }
+        Clumper clumper;
+        clumper.GenerateClumpsFromGuides(hair, nullptr, nullptr, &mesh);
+        std::sort(entries.begin(), entries.end());
+        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+        EXPECT_EQ(IntArray(clumper, Clumper::Parameter_ClumpCenterGuideIds), entries);
+        EXPECT_EQ(clumper.GetClumpCount(), int(entries.size()));
+    }
+}
+
 TEST(ClumperGeneration, DeletingClumpsRenumbersWhatFollows)
 {
     Clumper clumper;
