@@ -580,6 +580,9 @@ struct RootGenerator::RandomPass
     {
     }
 
+    // Reads the mesh, measures the admitted faces' area and shares the roots among the shuffled faces (none to
+    // share without faces). False when the area cannot be measured (see MeasureArea).
+    bool Prepare();
     void ReadMesh();
     bool MeasureArea();
     std::vector<int> ShuffleFaces() const;
@@ -634,8 +637,7 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
         return false;
     }
     RandomPass pass(*this, *distributionMesh_, statistics);
-    pass.ReadMesh();
-    if (!pass.MeasureArea())
+    if (!pass.Prepare())
     {
         return false;
     }
@@ -643,7 +645,6 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
     {
         return true;
     }
-    pass.ShareRoots(pass.ShuffleFaces());
     MapDraw draw(*this, roots);
     return pass.PlaceRoots(roots) && draw.Decide(forceSequentialStrandIds_);
 }
@@ -664,8 +665,7 @@ bool RootGenerator::GenerateRoots(RootGenerationMethod method, UnsetVector<MeshS
     positions.clear();
     ids.clear();
     RandomPass pass(*this, *distributionMesh_, nullptr);
-    pass.ReadMesh();
-    if (!pass.MeasureArea())
+    if (!pass.Prepare())
     {
         return false;
     }
@@ -673,7 +673,6 @@ bool RootGenerator::GenerateRoots(RootGenerationMethod method, UnsetVector<MeshS
     {
         return true;
     }
-    pass.ShareRoots(pass.ShuffleFaces());
     std::vector<ChunkRoots> chunks;
     if (!pass.PlaceChunks(0, chunks))
     {
@@ -710,6 +709,20 @@ void RootGenerator::JoinInFaceOrder(std::vector<ChunkRoots>& chunks, UnsetVector
                                           }
                                       }
                                   }));
+}
+
+bool RootGenerator::RandomPass::Prepare()
+{
+    ReadMesh();
+    if (!MeasureArea())
+    {
+        return false;
+    }
+    if (faces > 0)
+    {
+        ShareRoots(ShuffleFaces());
+    }
+    return true;
 }
 
 void RootGenerator::RandomPass::ReadMesh()
