@@ -584,19 +584,34 @@ private:
 
     const SineTable* Sines(int count)
     {
-        return uniformWave_ ? &curler_.SinesFor(settings_, count, sineTable_) : nullptr;
+        if (!uniformWave_)
+        {
+            return nullptr;
+        }
+        // The table Apply made for the first strand's point count serves every task; other counts get the task's.
+        const SineTable& shared = curler_.sharedSines_;
+        return shared.count == count ? &shared : &curler_.SinesFor(settings_, count, sineTable_);
     }
 
-    /// The applied points of a point count, kept for the last count asked: strands of one count follow one another.
+    /// The applied points of a point count and whether its strands take whole rows of the sine table (with its
+    /// table), kept for the last count asked: strands of one count follow one another.
     void AppliedPoints(int count, int& firstApplied, int& lastApplied)
     {
-        if (count != appliedCount_)
-        {
-            curler_.AppliedPoints(count, appliedFirst_, appliedLast_);
-            appliedCount_ = count;
-        }
+        TakeCount(count);
         firstApplied = appliedFirst_;
         lastApplied = appliedLast_;
+    }
+
+    void TakeCount(int count)
+    {
+        if (count == appliedCount_)
+        {
+            return;
+        }
+        curler_.AppliedPoints(count, appliedFirst_, appliedLast_);
+        countSines_ = Sines(count);
+        countWholeRows_ = curler_.UsesWholeRows(settings_, count, countSines_);
+        appliedCount_ = count;
     }
 
     /// Puts strand s in lane k of the batch, its wave offsets taken.
@@ -615,8 +630,8 @@ private:
         {
             return false;
         }
-        const SineTable* sines = Sines(count);
-        if (curler_.UsesWholeRows(settings_, count, sines))
+        const SineTable* sines = countSines_;
+        if (countWholeRows_)
         {
             // The wave's values at the root, as WaveOffsets takes them.
             const float a = RelativeLength(s);
@@ -653,6 +668,8 @@ private:
     int appliedCount_ = -1;
     int appliedFirst_ = 0;
     int appliedLast_ = 0;
+    const SineTable* countSines_ = nullptr;
+    bool countWholeRows_ = false;
 };
 
 void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const
@@ -660,7 +677,8 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
     const IPolygonMeshSA* mesh = distributionMesh_.get();
     const HairBaseSA* hairBase = AsHairBase(hair);
     const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-    const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
+    const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0 && perStrandChannels > 0;
+    const bool everyGroup = tester_.AllowsEveryGroup();
     RangeCurl curl(*this, hair, strands, settings);
     // Strands a batch ahead are loaded while this one joins its batch: reading a strand's first points otherwise
     // waits on memory.
@@ -671,11 +689,11 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         {
             strands.PrefetchForWriting(s + prefetchDistance);
         }
-        if (!tester_.IsOperatorApplicableToStrand(s))
+        if (!everyGroup && !tester_.IsOperatorApplicableToStrand(s))
         {
             continue;
         }
-        if (restrict && perStrandChannels > 0)
+        if (restrict)
         {
             float flag = 0.0f;
             if (!hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, s, 1, &flag) || flag == 0.0f)
@@ -727,7 +745,13 @@ bool Curler::Apply(IHair& hair)
     GetString(Parameter_StrandGroupPattern, pattern);
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
-    // Each task builds its own wave and curve tables: tasks of many strands.
+    // The sines of the uniform wave for the first strand's point count, which the tasks share; each task builds its
+    // own tables for other counts and its curve table: tasks of many strands.
+    sharedSines_.count = -1;
+    if (HasUniformWaveState(settings) && strands.GetStrandCount() > 0)
+    {
+        SinesFor(settings, strands[0].size(), sharedSines_);
+    }
     done &= ParallelFor(
         0, strandCount, [&](int first, int last) { CurlRange(hair, strands, settings, first, last); },
         SetUpTaskGrain(strandCount));

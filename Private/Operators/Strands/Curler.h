@@ -203,6 +203,8 @@ private:
     bool stretchAccessorUsable_ = false;
     std::vector<float> strandLengths_;
     float longestLength_ = 0.0f;
+    // The uniform wave's sines for the first strand's point count, made by Apply for every task (count -1: none).
+    SineTable sharedSines_;
     StrandGroupApplicationTester tester_;
 };
 

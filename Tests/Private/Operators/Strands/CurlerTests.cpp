@@ -369,6 +369,53 @@ TEST(Curler, LongestLengthComesFromEveryTaskAndOnlyFromTheStrandsOfThisPass)
     }
 }
 
+// A curler applied again takes the wave of its new settings and strands: the sines shared by its tasks are made
+// anew for each pass, whatever point count the first strand has (none at all when it has one point).
+TEST(Curler, ReusedCurlerCurlsAsAFreshOne)
+{
+    struct Case
+    {
+        Curler::WaveformType waveform;
+        float phase;
+        int firstCount; // point count of the first strand; the others have 9 or 13
+    };
+    const Case cases[] = {{Curler::WaveformType::Helix, 3.0f, 13},
+                          {Curler::WaveformType::Helix, 5.0f, 13},
+                          {Curler::WaveformType::Sine, 5.0f, 9},
+                          {Curler::WaveformType::Helix, 2.0f, 1},
+                          {Curler::WaveformType::Sine, 2.0f, 13}};
+    const auto strandsFor = [](int firstCount)
+    {
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 300; ++s)
+        {
+            const int count = s == 0 ? firstCount : (s / 50) % 2 == 0 ? 13 : 9;
+            strands.push_back(StraightStrand(Vector3(float(s % 20), 0, float(s / 20)), Vector3(0, 1, 0), count,
+                                             1.0f + float(s % 7) * 0.25f));
+        }
+        return strands;
+    };
+    const auto curled = [](Curler& curler, const Case& c, const std::vector<std::vector<Vector3>>& strands)
+    {
+        curler.SetInt(Curler::Parameter_Waveform, int(c.waveform));
+        curler.SetFloat(Curler::Parameter_Phase, c.phase);
+        TestHair hair;
+        HairTestSupport::FillHair(hair, strands);
+        curler.Apply(hair);
+        return ReadAll(hair, CoordinateSpace_Strand);
+    };
+    Curler reused = MakeCurler(Curler::WaveformType::Sine);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << ", first count " << c.firstCount);
+        const auto strands = strandsFor(c.firstCount);
+        Curler fresh = MakeCurler(c.waveform);
+        const auto expected = curled(fresh, c, strands);
+        EXPECT_NE(expected[1], strands[1]);
+        EXPECT_EQ(curled(reused, c, strands), expected);
+    }
+}
+
 // The wave noise reads each strand's own texture coordinate; without noise the coordinates change nothing.
 TEST(Curler, NoiseFollowsEachStrandsTextureCoordinate)
 {
