@@ -358,9 +358,4 @@ void PointSearchTree::FindWithinRadius(const Vector3& query, float radiusSquared
     index_->tree.radiusSearch(query.data(), radiusSquared, matches, parameters);
 }
 
-bool IsFinitePoint(const Vector3& point)
-{
-    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
-}
-
 } // namespace Zantiv::Hirsuvel

@@ -4,6 +4,7 @@
 
 #include "Private/Hair/HairRecords.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -77,8 +78,11 @@ private:
     std::unique_ptr<Index> index_;
 };
 
-/// Whether all three components are finite.
-bool IsFinitePoint(const Vector3& point);
+/// Whether all three components are finite. Inline: the clump searches ask it of every query.
+inline bool IsFinitePoint(const Vector3& point)
+{
+    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
+}
 
 /// The squared distance as the tree's searches sum it: the axes in order, in floats. Other searches that must agree
 /// with the tree's bit for bit measure with it.

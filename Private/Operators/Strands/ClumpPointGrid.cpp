@@ -240,6 +240,8 @@ void FindBounds(const std::vector<Vector3>& points, double (&low)[3], double (&h
 // rather than compared pair by pair.
 constexpr int EqualPointsCellGrain = 4096;
 constexpr std::ptrdiff_t PairwiseComparedPoints = 24;
+// Cells whose point counts are looked at together before any of them is searched.
+constexpr int EqualPointsCellGroup = 64;
 
 // Whether two of the points [begin, end) are equal; sorted holds a sorted copy of many.
 bool HasEqualPointsIn(const Vector3* begin, const Vector3* end, std::vector<Vector3>& sorted)
@@ -430,18 +432,36 @@ bool ClumpPointGrid::HasEqualPoints() const
     // when the cell holds many.
     const int cellCount = int(cellStarts_.size()) - 1;
     std::atomic<bool> found{false};
+    // Most cells hold one point or none: groups of such cells are passed over by their starts alone.
     FileInParallel(
         0, std::max(cellCount, 0),
         [&](int firstCell, int lastCell)
         {
-            std::vector<Vector3> sorted;
-            for (int c = firstCell; c < lastCell && !found.load(std::memory_order_relaxed); ++c)
+            if (found.load(std::memory_order_relaxed))
             {
-                const Vector3* begin = cellPoints_.data() + cellStarts_[std::size_t(c)];
-                const Vector3* end = cellPoints_.data() + cellStarts_[std::size_t(c) + 1];
-                if (HasEqualPointsIn(begin, end, sorted))
+                return;
+            }
+            std::vector<Vector3> sorted;
+            const std::uint32_t* starts = cellStarts_.data();
+            for (int group = firstCell; group < lastCell; group += EqualPointsCellGroup)
+            {
+                const int groupEnd = std::min(lastCell, group + EqualPointsCellGroup);
+                // Non-zero when a cell of the group holds two points or more.
+                std::uint32_t many = 0;
+                for (int c = group; c < groupEnd; ++c)
                 {
-                    found.store(true, std::memory_order_relaxed);
+                    many |= (starts[c + 1] - starts[c]) >> 1;
+                }
+                for (int c = group; many != 0 && c < groupEnd; ++c)
+                {
+                    const std::uint32_t begin = starts[c];
+                    const std::uint32_t end = starts[c + 1];
+                    if (end - begin >= 2 &&
+                        HasEqualPointsIn(cellPoints_.data() + begin, cellPoints_.data() + end, sorted))
+                    {
+                        found.store(true, std::memory_order_relaxed);
+                        return;
+                    }
                 }
             }
         },

@@ -347,6 +347,10 @@ private:
     // (reported).
     bool AttachRootsToClumps(const IHair& hair, const RootAttachment& attachment, TargetHairContext& context,
                              std::vector<int>& rootClumps) const;
+    // AttachRootsToClumps when every strand's root is the tree's point of its index, one candidate is searched and
+    // neither guides nor hair parts choose: each strand takes the clump of the stored root nearest its own point.
+    bool AttachRootsAtOwnPoints(const ClumpPointTree& tree, TargetHairContext& context,
+                                std::vector<int>& rootClumps) const;
     // Gives every clumped strand the nearest sub-clump of its clump, measured from its root point (roots holds one
     // a strand).
     void AssignSubClumps(TargetHairContext& context, const IPolygonMeshSA* mesh, const HairBaseSA* hairBase,

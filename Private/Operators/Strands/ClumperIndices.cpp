@@ -105,17 +105,23 @@ public:
         read_ = true;
     }
 
+    // PointAt when the mesh was read up front.
+    Vector3 ReadPointAt(const MeshSurfacePosition& position) const
+    {
+        if (position.faceIndex >= 0 && position.faceIndex < triangleCount_)
+        {
+            return Weighted(&cornerPoints_[3 * std::size_t(position.faceIndex)], position.barycentricCoordinate);
+        }
+        return firstVertex_;
+    }
+
     // The point of a position on the surface: its triangle's corners weighted by its coordinates, the mesh's
     // vertex 0 for a face outside the mesh, not a number without a mesh (or vertices).
     Vector3 PointAt(const MeshSurfacePosition& position) const
     {
         if (read_)
         {
-            if (position.faceIndex >= 0 && position.faceIndex < triangleCount_)
-            {
-                return Weighted(&cornerPoints_[3 * std::size_t(position.faceIndex)], position.barycentricCoordinate);
-            }
-            return firstVertex_;
+            return ReadPointAt(position);
         }
         if (mesh_ == nullptr)
         {
@@ -146,12 +152,9 @@ private:
     // The corners weighted by the coordinates, summed from zero in corner order.
     static Vector3 Weighted(const Vector3* corners, const Vector3& weights)
     {
-        Vector3 point(0.0f, 0.0f, 0.0f);
-        for (int k = 0; k < 3; ++k)
-        {
-            point += corners[k] * weights[k];
-        }
-        return point;
+        const auto axis = [&](int a)
+        { return ((0.0f + corners[0][a] * weights[0]) + corners[1][a] * weights[1]) + corners[2][a] * weights[2]; };
+        return Vector3(axis(0), axis(1), axis(2));
     }
 
     const IPolygonMeshSA* mesh_;
@@ -284,12 +287,26 @@ bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& p
         }
         return true;
     }
+    if (indices != nullptr)
+    {
+        return ParallelFor(0, count,
+                           [&](int first, int last)
+                           {
+                               for (int i = first; i < last; ++i)
+                               {
+                                   out[std::size_t(i)] = convert(i);
+                               }
+                           });
+    }
+    // Every position, read in order: convert without the look-up through a list.
     return ParallelFor(0, count,
                        [&](int first, int last)
                        {
                            for (int i = first; i < last; ++i)
                            {
-                               out[std::size_t(i)] = convert(i);
+                               const MeshSurfacePosition& position = positions[std::size_t(i)];
+                               out[std::size_t(i)] = IsObjectSpacePosition(position) ? position.barycentricCoordinate
+                                                                                     : reader.ReadPointAt(position);
                            }
                        });
 }
@@ -658,6 +675,11 @@ bool Clumper::AttachRootsToClumps(const IHair& hair, const RootAttachment& attac
     const int clumpCount = GetClumpCount();
     context.targetHairClumpIndices_.assign(std::size_t(strandCount), std::make_pair(-1, -1));
     rootClumps.assign(std::size_t(strandCount), -1);
+    if (attachment.rootsAreTreePoints && attachment.candidateCount == 1 && attachment.rootGuides.empty() &&
+        attachment.guideClumps == nullptr)
+    {
+        return AttachRootsAtOwnPoints(attachment.tree, context, rootClumps);
+    }
     // Each strand writes only its own entries.
     return ParallelFor(0, strandCount,
                        [&](int first, int last)
@@ -706,6 +728,26 @@ bool Clumper::AttachRootsToClumps(const IHair& hair, const RootAttachment& attac
                                        entry.first = found->second;
                                    }
                                }
+                           }
+                       });
+}
+
+bool Clumper::AttachRootsAtOwnPoints(const ClumpPointTree& tree, TargetHairContext& context,
+                                     std::vector<int>& rootClumps) const
+{
+    const int strandCount = int(rootClumps.size());
+    const int clumpCount = GetClumpCount();
+    // A root left out of the tree (not finite) finds no point, as its search would; each strand writes only its own
+    // entries.
+    return ParallelFor(0, strandCount,
+                       [&](int first, int last)
+                       {
+                           for (int s = first; s < last; ++s)
+                           {
+                               const int nearest = tree.FindNearestToOwnPoint(s);
+                               const int clump = nearest >= 0 ? rootClosestClumpIndices_[std::size_t(nearest)] : -1;
+                               context.targetHairClumpIndices_[std::size_t(s)].first = clump;
+                               rootClumps[std::size_t(s)] = clump >= 0 && clump < clumpCount ? clump : -1;
                            }
                        });
 }

@@ -1,6 +1,8 @@
 #include "Tests/Private/Operators/ClumpTestSupport.h"
 
 #include "NativeTools/ParallelFor.h"
+#include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/Strands/ClumpPointTree.h"
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
@@ -150,7 +152,85 @@ Attachment Evaluate(const AttachmentCase& test, const IPolygonMeshSA& mesh)
     return out;
 }
 
+// Each strand's clump by a full scan: the clump of the stored root nearest the strand's root, the lowest index of
+// the nearest; -1 for none.
+std::vector<int> NearestRootClumps(const Clumper& clumper, const IHair& hair, const IPolygonMeshSA& mesh)
+{
+    std::vector<Vector3> stored;
+    EXPECT_TRUE(Clumper::SurfacePositionsToPoints(clumper.GetRootSurfacePositions(), &mesh, stored));
+    std::vector<Vector3> roots;
+    EXPECT_TRUE(ReadRootPoints(hair, roots));
+    std::vector<int> clumps;
+    for (const Vector3& root : roots)
+    {
+        int nearest = -1;
+        float nearestDistance = 0.0f;
+        for (std::size_t r = 0; r < stored.size(); ++r)
+        {
+            const float distance = SearchSquaredDistance(root, stored[r]);
+            if (nearest < 0 || distance < nearestDistance)
+            {
+                nearest = int(r);
+                nearestDistance = distance;
+            }
+        }
+        clumps.push_back(nearest < 0 ? -1 : clumper.GetRootClosestClumpIndices()[std::size_t(nearest)]);
+    }
+    return clumps;
+}
+
 } // namespace
+
+// A strand takes the clump of the stored root nearest its own root, whether the strands are the ones the clumps were
+// made from (their roots are then found without a search, equal roots taking the first one's clump) or strands whose
+// roots moved since.
+TEST(ClumperIndices, StrandsTakeTheClumpOfTheNearestStoredRoot)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(20.0f, 20.0f, 10, 10);
+    std::vector<Vector3> stacked;
+    const std::vector<Vector3> grid = GridRoots(16, 0.375f);
+    for (int copy = 0; copy < 3; ++copy)
+    {
+        stacked.insert(stacked.end(), grid.begin(), grid.end());
+    }
+    const std::vector<Vector3> scattered = ScatteredRoots(1500);
+    std::vector<Vector3> moved;
+    for (const Vector3& root : scattered)
+    {
+        moved.push_back(root + Vector3(0.21f, 0.0f, -0.13f));
+    }
+    struct Case
+    {
+        const char* name;
+        const std::vector<Vector3>& made;
+        const std::vector<Vector3>& applied;
+    };
+    const Case cases[] = {
+        {"the strands the clumps were made from", scattered, scattered},
+        {"equal roots", stacked, stacked},
+        {"moved roots", scattered, moved},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TestHair made;
+        FillGroundedHair(made, mesh, test.made, 3, 0.5f);
+        Clumper clumper;
+        clumper.GenerateRandomClumps(made, 40, 3, nullptr, &mesh);
+        TestHair applied;
+        FillGroundedHair(applied, mesh, test.applied, 3, 0.5f);
+        Clumper::TargetHairContext context;
+        clumper.Apply(applied, nullptr, nullptr, context, &mesh);
+        const std::vector<int> expected = NearestRootClumps(clumper, applied, mesh);
+        ASSERT_EQ(context.targetHairClumpIndices_.size(), expected.size());
+        int mismatches = 0;
+        for (std::size_t s = 0; s < expected.size(); ++s)
+        {
+            mismatches += context.targetHairClumpIndices_[s].first != expected[s] ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
 
 // The clumps made, each strand's clump, the stems, the clumps' root extents and the clumped points are the same bits
 // whether the searches and the trees run on one thread (or with parallel loops off), two or eight.
