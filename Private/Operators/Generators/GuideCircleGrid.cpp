@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 namespace Zantiv
 {
@@ -14,11 +15,11 @@ namespace Hirsuvel
 
 namespace
 {
-// Cells are as wide as the largest radius, so that a guide is filed in a few dozen cells at most, while there are at
-// most this many cells per guide (and a few thousand at least); wider cells when the circles are small against the
-// queries' box.
-constexpr double CellsPerRadius = 1.0;
-constexpr double CellsPerGuide = 16.0;
+// Cells are half as wide as the largest radius: a query then compares about two thirds of the guides that cells as
+// wide as the radius hold, while a guide is filed in a few dozen cells (in parallel). There are at most this many
+// cells per guide (and a few thousand at least); wider cells when the circles are small against the queries' box.
+constexpr double CellsPerRadius = 2.0;
+constexpr double CellsPerGuide = 64.0;
 constexpr double MinimumCells = 4096.0;
 
 // A circle is filed in the cells that a circle this much wider meets, grown by a millionth of a cell, so that a
@@ -116,27 +117,19 @@ void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float lar
     inverseCellSize_ = 1.0 / cellSize_;
 }
 
-// Every guide with a circle in each cell its widened circle meets: the cells listed guide by guide, counted by cell,
-// then filed in guide order.
+// Every guide with a circle in each cell its widened circle meets: the cells listed guide by guide (blocks of guides
+// in parallel, joined in guide order), counted by cell, then filed in guide order.
 void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii)
 {
     circles_.resize(guides.size());
     cellStarts_.assign(std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]) + 1u, 0u);
-    std::vector<std::uint32_t> reached;
-    std::vector<std::size_t> guideEnds(guides.size(), 0u);
-    for (std::size_t g = 0; g < guides.size(); ++g)
+    std::vector<ReachedCells> blocks = ListReachedCells(guides, radii);
+    for (const ReachedCells& block : blocks)
     {
-        circles_[g] = Circle{guides[g], radii[g] * radii[g]};
-        if (radii[g] > 0.0f)
+        for (std::uint32_t cell : block.cells)
         {
-            VisitReachedCells(guides[g], radii[g],
-                              [&](std::size_t cell)
-                              {
-                                  reached.push_back(std::uint32_t(cell));
-                                  ++cellStarts_[cell + 1u];
-                              });
+            ++cellStarts_[cell + 1u];
         }
-        guideEnds[g] = reached.size();
     }
     for (std::size_t c = 1; c < cellStarts_.size(); ++c)
     {
@@ -145,14 +138,56 @@ void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::
     }
     guideIndices_.resize(cellStarts_.back());
     std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
-    std::size_t k = 0;
-    for (std::size_t g = 0; g < guides.size(); ++g)
+    for (const ReachedCells& block : blocks)
     {
-        for (; k < guideEnds[g]; ++k)
+        std::size_t k = 0;
+        for (std::size_t g = block.first; g < block.last; ++g)
         {
-            guideIndices_[next[reached[k]]++] = std::uint32_t(g);
+            for (const std::size_t end = block.ends[g - block.first]; k < end; ++k)
+            {
+                guideIndices_[next[block.cells[k]]++] = std::uint32_t(g);
+            }
         }
     }
+}
+
+std::vector<GuideCircleGrid::ReachedCells> GuideCircleGrid::ListReachedCells(const std::vector<Vector3>& guides,
+                                                                             const std::vector<float>& radii)
+{
+    std::vector<ReachedCells> blocks;
+    std::mutex blocksMutex;
+    // Plain records and the allocation's bad_alloc, which the loop reports as a failure and the join then lacks a
+    // block for: raised here instead of filing a guide short.
+    const bool listed = ParallelFor(
+        0, int(guides.size()),
+        [&](int first, int last)
+        {
+            ReachedCells block;
+            block.first = std::size_t(first);
+            block.last = std::size_t(last);
+            block.ends.resize(std::size_t(last - first));
+            for (int g = first; g < last; ++g)
+            {
+                circles_[std::size_t(g)] =
+                    Circle{guides[std::size_t(g)], radii[std::size_t(g)] * radii[std::size_t(g)]};
+                if (radii[std::size_t(g)] > 0.0f)
+                {
+                    VisitReachedCells(guides[std::size_t(g)], radii[std::size_t(g)],
+                                      [&](std::size_t cell) { block.cells.push_back(std::uint32_t(cell)); });
+                }
+                block.ends[std::size_t(g - first)] = block.cells.size();
+            }
+            std::lock_guard<std::mutex> guard(blocksMutex);
+            blocks.push_back(std::move(block));
+        },
+        16);
+    if (!listed)
+    {
+        throw std::bad_alloc();
+    }
+    std::sort(blocks.begin(), blocks.end(),
+              [](const ReachedCells& a, const ReachedCells& b) { return a.first < b.first; });
+    return blocks;
 }
 
 template <typename Visit>

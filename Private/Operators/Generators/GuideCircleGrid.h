@@ -48,8 +48,19 @@ private:
         float radiusSquared;
     };
 
+    // The cells a block of guides [first, last) reaches, guide by guide: guide g's end at ends[g - first].
+    struct ReachedCells
+    {
+        std::size_t first = 0;
+        std::size_t last = 0;
+        std::vector<std::uint32_t> cells;
+        std::vector<std::size_t> ends;
+    };
+
     void ChooseCells(const std::vector<Vector3>& queries, float largestRadius, std::size_t guideCount);
     void FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii);
+    // The blocks of reached cells of every guide, in guide order; also sets the guides' circles.
+    std::vector<ReachedCells> ListReachedCells(const std::vector<Vector3>& guides, const std::vector<float>& radii);
     // Calls visit(cell) for each cell the guide's widened circle meets.
     template <typename Visit>
     void VisitReachedCells(const Vector3& guide, float radius, Visit&& visit) const;

@@ -151,8 +151,6 @@ struct CircleChunk
 struct CircleScratch
 {
     std::vector<std::pair<std::uint32_t, float>> matches;
-    std::vector<int> candidates;
-    std::vector<std::uint8_t> discarded;
 };
 
 // Reads the surface positions of count strands; every position is off the mesh when they cannot be read.
@@ -324,10 +322,12 @@ struct HairFromGuidesGenerator::DependencyPass
     void CollectCandidates(int root, std::vector<int>& candidates) const;
     void DiscardPartedCandidates(int root, const std::vector<int>& candidates,
                                  std::vector<std::uint8_t>& discarded) const;
+    // Whether a parting separates the candidate guide from the root: a parting line between them, or (for a
+    // candidate after the first) automatic partings, the parting map or the partings channel against the first.
+    bool IsParted(const Vector3& rootPosition, int first, int guide, bool afterFirst) const;
     // Moves the circle entries that partings keep to the front of entries (with none left, the first), guides as
     // references; gives their count.
-    std::uint32_t PartCircleEntries(int root, GuideDependency2* entries, std::size_t count,
-                                    CircleScratch& scratch) const;
+    std::uint32_t PartCircleEntries(int root, GuideDependency2* entries, std::size_t count) const;
     void WriteFixedRecord(int root, int keptIndex, int survivor, const std::vector<int>& candidates,
                           const std::vector<std::uint8_t>& discarded);
 
@@ -681,8 +681,7 @@ void HairFromGuidesGenerator::DependencyPass::FindCircleEntries(CircleChunk& chu
             chunk.entries.resize(start);
             continue;
         }
-        const std::uint32_t count =
-            PartCircleEntries(r, chunk.entries.data() + start, chunk.entries.size() - start, scratch);
+        const std::uint32_t count = PartCircleEntries(r, chunk.entries.data() + start, chunk.entries.size() - start);
         chunk.entries.resize(start + count);
         chunk.counts.push_back(count);
     }
@@ -991,67 +990,66 @@ void HairFromGuidesGenerator::DependencyPass::CollectCandidates(int root, std::v
 void HairFromGuidesGenerator::DependencyPass::DiscardPartedCandidates(int root, const std::vector<int>& candidates,
                                                                       std::vector<std::uint8_t>& discarded) const
 {
-    const int n = int(candidates.size());
     const Vector3& rootPosition = rootPositions[std::size_t(root)];
-    for (int k = 0; k < n; ++k)
+    for (std::size_t k = 0; k < candidates.size(); ++k)
     {
-        const Vector3 d = guidePositions[std::size_t(candidates[std::size_t(k)])] - rootPosition;
+        discarded[k] = IsParted(rootPosition, candidates[0], candidates[k], k > 0) ? 1 : 0;
+    }
+}
+
+bool HairFromGuidesGenerator::DependencyPass::IsParted(const Vector3& rootPosition, int first, int guide,
+                                                       bool afterFirst) const
+{
+    if (!generator.partings_.empty())
+    {
+        const Vector3 d = guidePositions[std::size_t(guide)] - rootPosition;
         for (const Parting& parting : generator.partings_)
         {
             if (IsCutByParting(parting, rootPosition, d))
             {
-                discarded[std::size_t(k)] = 1;
-                break;
+                return true;
             }
         }
     }
-    // The other candidates against the first: automatic partings, the parting map and the partings channel.
-    const std::size_t first = std::size_t(candidates[0]);
-    for (int k = 1; k < n; ++k)
+    if (!afterFirst)
     {
-        const std::size_t guide = std::size_t(candidates[std::size_t(k)]);
-        if (generator.autoPart_ &&
-            (guideDirections[guide].dot(guideDirections[first]) < generator.autoPartAngleThreshold_ ||
-             (guideLastPoints[first] - guideLastPoints[guide]).length() > generator.autoPartDistanceThreshold_))
-        {
-            discarded[std::size_t(k)] = 1;
-        }
-        if (useMap && ArePartingColoursApart(mapColours[first], mapColours[guide]))
-        {
-            discarded[std::size_t(k)] = 1;
-        }
-        if (useChannel && int(channelValues[guide]) != int(channelValues[first]))
-        {
-            discarded[std::size_t(k)] = 1;
-        }
+        return false;
     }
+    const std::size_t f = std::size_t(first);
+    const std::size_t g = std::size_t(guide);
+    if (generator.autoPart_ &&
+        (guideDirections[g].dot(guideDirections[f]) < generator.autoPartAngleThreshold_ ||
+         (guideLastPoints[f] - guideLastPoints[g]).length() > generator.autoPartDistanceThreshold_))
+    {
+        return true;
+    }
+    return (useMap && ArePartingColoursApart(mapColours[f], mapColours[g])) ||
+           (useChannel && int(channelValues[g]) != int(channelValues[f]));
 }
 
 std::uint32_t HairFromGuidesGenerator::DependencyPass::PartCircleEntries(int root, GuideDependency2* entries,
-                                                                         std::size_t count,
-                                                                         CircleScratch& scratch) const
+                                                                         std::size_t count) const
 {
-    std::vector<int>& candidates = scratch.candidates;
-    std::vector<std::uint8_t>& discarded = scratch.discarded;
-    candidates.clear();
-    for (std::size_t k = 0; k < count; ++k)
+    // Kept entries move to the front of the root's own range in one pass: an entry is read before any is written
+    // over it. With none kept, the first stays.
+    if (count == 0)
     {
-        candidates.push_back(entries[k].guideIndex);
+        return 0;
     }
-    discarded.assign(count, 0);
-    if (count > 1)
-    {
-        DiscardPartedCandidates(root, candidates, discarded);
-    }
-    const bool survivor = std::find(discarded.begin(), discarded.end(), 0) != discarded.end();
-    // Kept entries move to the front of the root's own range; with none left, the first stays.
+    const GuideDependency2 first = entries[0];
+    const Vector3& rootPosition = rootPositions[std::size_t(root)];
     std::uint32_t written = 0;
     for (std::size_t k = 0; k < count; ++k)
     {
-        if (survivor ? discarded[k] == 0 : k == 0)
+        const GuideDependency2 entry = entries[k];
+        if (count == 1 || !IsParted(rootPosition, first.guideIndex, entry.guideIndex, k > 0))
         {
-            entries[written++] = GuideDependency2{Reference(entries[k].guideIndex), entries[k].weight};
+            entries[written++] = GuideDependency2{Reference(entry.guideIndex), entry.weight};
         }
+    }
+    if (written == 0)
+    {
+        entries[written++] = GuideDependency2{Reference(first.guideIndex), first.weight};
     }
     return written;
 }

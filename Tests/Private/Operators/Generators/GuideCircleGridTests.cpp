@@ -1,8 +1,10 @@
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/Operators/Generators/GuideCircleGrid.h"
+#include "Tests/Private/GeneratorTestSupport.h"
 #include "Tests/Private/PointCloudTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <random>
@@ -158,6 +160,40 @@ TEST(GuideCircleGrid, FindsTheGuidesTheTreeFinds)
         {
             EXPECT_LT(declined, int(c.queries.size()) / 100 + 1);
         }
+    }
+}
+
+// The guides are filed in blocks on several threads: every search gives the same matches in the same order with
+// parallel loops off and on one, two and eight threads, declined searches included.
+TEST(GuideCircleGrid, FilesTheSameOnAnyNumberOfThreads)
+{
+    const std::vector<Vector3> guides = RandomBox(3000, Vector3(1.0f, 1.0f, 0.2f), 31u);
+    const std::vector<float> radii = RandomRadii(guides.size(), 0.08f, 33u);
+    std::vector<Vector3> queries = RandomBox(4000, Vector3(1.1f, 1.1f, 0.3f), 35u);
+    const std::vector<Vector3> onEdges = QueriesOnEdges(guides, radii, 1000, 37u);
+    queries.insert(queries.end(), onEdges.begin(), onEdges.end());
+    const auto search = [&]
+    {
+        const GuideCircleGrid grid(guides, radii, queries);
+        std::vector<Matches> all;
+        Matches found;
+        for (const Vector3& query : queries)
+        {
+            const bool answered = grid.FindWithinRadius(query, found);
+            all.push_back(answered ? found : Matches{{~0u, -1.0f}});
+        }
+        return all;
+    };
+    std::vector<Matches> serial;
+    {
+        HairTestSupport::ParallelSwitch off(false);
+        serial = search();
+    }
+    for (const int threads : {1, 2, 8})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+        EXPECT_TRUE(search() == serial);
     }
 }
 
