@@ -107,6 +107,11 @@ struct NearestTriangleFinder::NearestSearch
     // bound lies beyond reach.
     void MeasurePending()
     {
+        if (finder.bounds_ == nullptr)
+        {
+            MeasureAllPending();
+            return;
+        }
         const TriangleDistanceBounds& bounds = *finder.bounds_;
         for (std::size_t k = 0; k < pendingCount; ++k)
         {
@@ -133,6 +138,20 @@ struct NearestTriangleFinder::NearestSearch
             {
                 Measure(pending[k]);
             }
+        }
+        pendingCount = 0;
+    }
+
+    // Measures every candidate taken since the last call, their corners fetched together first.
+    void MeasureAllPending()
+    {
+        for (std::size_t k = 0; k < pendingCount; ++k)
+        {
+            finder.FetchCorners(pending[k]);
+        }
+        for (std::size_t k = 0; k < pendingCount; ++k)
+        {
+            Measure(pending[k]);
         }
         pendingCount = 0;
     }
@@ -218,14 +237,15 @@ std::vector<int> NearestTriangleFinder::ReadTriangles(const IPolygonMeshSA* mesh
 }
 
 NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                                             const Geometry::Transform* meshTransform, SearchStart start)
-    : NearestTriangleFinder(ownerTransform, mesh, meshTransform, ReadTriangles(mesh), start)
+                                             const Geometry::Transform* meshTransform, SearchStart start,
+                                             CandidateBounds candidateBounds)
+    : NearestTriangleFinder(ownerTransform, mesh, meshTransform, ReadTriangles(mesh), start, candidateBounds)
 {
 }
 
 NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
                                              const Geometry::Transform* meshTransform, const std::vector<int>& indices,
-                                             SearchStart start)
+                                             SearchStart start, CandidateBounds candidateBounds)
     : ownerTransform_(ownerTransform)
     , vertices_(ReadVertices(mesh, meshTransform))
     , spheres_(mesh, vertices_, indices)
@@ -234,7 +254,10 @@ NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTra
     // A negative index turns into one far outside the vertices, which the hierarchy leaves out.
     const std::vector<std::uint32_t> corners(indices.begin(), indices.end());
     CopyCorners(corners);
-    bounds_ = std::make_unique<TriangleDistanceBounds>(vertices_, corners);
+    if (candidateBounds == CandidateBounds::Planes)
+    {
+        bounds_ = std::make_unique<TriangleDistanceBounds>(vertices_, corners);
+    }
     scene_ = std::make_unique<Geometry::ClosestTriangleScene>(vertices_.empty() ? nullptr : vertices_.front().data(),
                                                               vertices_.size(), corners.data(), triangleCount_);
     if (start == SearchStart::NearVertex && scene_->IsUsable())

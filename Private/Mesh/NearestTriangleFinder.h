@@ -24,9 +24,9 @@ class TriangleDistanceBounds;
 /// Keeps the mesh vertices mapped into the query frame and their triangles in a bounding-volume hierarchy. A query
 /// measures the exact point-triangle distance (GetClosestPointOnTriangle) of every triangle the hierarchy finds
 /// within the nearest distance measured so far, so the answer is the triangle of least squared distance. The
-/// triangles found are taken a few dozen at a time: a lower bound on each one's distance (TriangleDistanceBounds)
-/// leaves out most of them, and the corners of the others (kept in a copy of their own, triangle by triangle) are
-/// fetched from memory together before they are measured.
+/// triangles found are taken a few dozen at a time: a lower bound on each one's distance (TriangleDistanceBounds,
+/// unless the finder is built without them) leaves out most of them, and the corners of the others (kept in a copy of
+/// their own, triangle by triangle) are fetched from memory together before they are measured.
 ///
 /// Where several triangles share that least distance, the answer is the one the sphere search (TriangleSphereSearch)
 /// picks; where that search misses the least distance (its spheres are a little too small for some nearly
@@ -53,10 +53,21 @@ public:
         Unbounded
     };
 
+    /// Whether candidates are first bounded from below by their planes (TriangleDistanceBounds), or all measured.
+    /// The planes cost about a tenth of a microsecond per triangle to build and pay off over many queries that
+    /// meet many candidates; a finder built for one query per point next to the surface, where the search ends
+    /// within a few triangles, does better without them. The answers are the same either way.
+    enum class CandidateBounds
+    {
+        Planes,
+        None
+    };
+
     /// ownerTransform is only stored for the owner (see GetOwnerTransform); meshTransform maps the mesh vertices
     /// into the query frame and is read here only.
     NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                          const Geometry::Transform* meshTransform, SearchStart start = SearchStart::NearVertex);
+                          const Geometry::Transform* meshTransform, SearchStart start = SearchStart::NearVertex,
+                          CandidateBounds candidateBounds = CandidateBounds::Planes);
     ~NearestTriangleFinder();
 
     NearestTriangleFinder(const NearestTriangleFinder&) = delete;
@@ -93,6 +104,8 @@ public:
     float GetLargestRadius() const { return spheres_.GetLargestRadius(); }
     /// The bytes that start the hierarchy's searches (the near-vertex grid); 0 without it.
     std::size_t GetStartingRadiusBytes() const;
+    /// Whether candidates are bounded by their planes before they are measured (see CandidateBounds).
+    bool HasCandidateBounds() const { return bounds_ != nullptr; }
 
 private:
     struct NearestSearch;
@@ -110,7 +123,8 @@ private:
     void FetchCorners(std::uint32_t triangle) const;
 
     NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                          const Geometry::Transform* meshTransform, const std::vector<int>& indices, SearchStart start);
+                          const Geometry::Transform* meshTransform, const std::vector<int>& indices, SearchStart start,
+                          CandidateBounds candidateBounds);
 
     // The mesh's vertices mapped into the query frame, and its triangles' vertex indices.
     static std::vector<Geometry::Vector3> ReadVertices(const IPolygonMeshSA* mesh,
@@ -124,7 +138,8 @@ private:
     /// Every triangle's corners, and whether it repeats a vertex index, by triangle.
     std::vector<TriangleCorners> triangles_;
     std::vector<bool> repeatsVertex_;
-    /// Lower bounds on every triangle's distance, which leave out most candidates before they are measured.
+    /// Lower bounds on every triangle's distance, which leave out most candidates before they are measured; null
+    /// when every candidate is measured.
     std::unique_ptr<TriangleDistanceBounds> bounds_;
     std::unique_ptr<Geometry::ClosestTriangleScene> scene_;
     /// The start of hierarchy searches; null when they start unbounded.

@@ -261,6 +261,21 @@ void BM_NearestTriangleFinderBuildUnbounded(benchmark::State& state)
 }
 BENCHMARK(BM_NearestTriangleFinderBuildUnbounded)->Unit(benchmark::kMillisecond);
 
+// The build grounding makes: no near-vertex grid and no plane bounds of the candidates.
+void BM_NearestTriangleFinderBuildWithoutPlanes(benchmark::State& state)
+{
+    const Geometry::Transform identity;
+    for (auto _ : state)
+    {
+        const Hirsuvel::NearestTriangleFinder finder(&identity, &Surface(), &identity,
+                                                     Hirsuvel::NearestTriangleFinder::SearchStart::Unbounded,
+                                                     Hirsuvel::NearestTriangleFinder::CandidateBounds::None);
+        benchmark::DoNotOptimize(&finder);
+    }
+    state.SetItemsProcessed(state.iterations() * Surface().GetTriangleCount());
+}
+BENCHMARK(BM_NearestTriangleFinderBuildWithoutPlanes)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 } // namespace ClosestPointBench

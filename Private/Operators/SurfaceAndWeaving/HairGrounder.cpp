@@ -176,9 +176,11 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
     }
     const auto start = std::chrono::steady_clock::now();
     // Roots lie on or next to the surface, where the search ends within a few triangles anyway: the near-vertex
-    // start would cost its grid's build and walk and save nothing.
+    // start would cost its grid's build and walk and save nothing, and the candidates' plane bounds would take
+    // longer to build than they save over one query per strand.
     const NearestTriangleFinder finder(&strandsToWorld, &mesh, &surfaceToWorld,
-                                       NearestTriangleFinder::SearchStart::Unbounded);
+                                       NearestTriangleFinder::SearchStart::Unbounded,
+                                       NearestTriangleFinder::CandidateBounds::None);
     const int n = hair.GetStrandCount();
     const StrandTransform strandsToSurface = InverseOfTransform(surfaceToWorld) * strandsToWorld;
     const std::shared_ptr<void> handle = mesh.GetAccessHandle();

@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace NearestTriangleFinderTests
@@ -698,7 +699,7 @@ Answer Reference(const NearestTriangleFinder& finder, const TriangleMeshSA& mesh
 }
 
 // However the search meets and measures its candidates (many at one distance included), it answers what every
-// triangle measured in turn gives, bit for bit, from either start.
+// triangle measured in turn gives, bit for bit, from either start and with or without the candidates' plane bounds.
 //
 // On the huge mesh, far points meet dozens of triangles at one rounded distance, among which the tie is settled
 // otherwise than the sphere search settles it (as it was before candidates were measured in groups): there only
@@ -711,6 +712,13 @@ TEST(NearestTriangleFinder, AnswersAsEveryTriangleMeasured)
     {
         const NearestTriangleFinder bounded(nullptr, &c.mesh, nullptr);
         const NearestTriangleFinder unbounded(nullptr, &c.mesh, nullptr, NearestTriangleFinder::SearchStart::Unbounded);
+        const NearestTriangleFinder withoutPlanes(nullptr, &c.mesh, nullptr,
+                                                  NearestTriangleFinder::SearchStart::Unbounded,
+                                                  NearestTriangleFinder::CandidateBounds::None);
+        ASSERT_TRUE(unbounded.HasCandidateBounds()) << c.name;
+        ASSERT_FALSE(withoutPlanes.HasCandidateBounds()) << c.name;
+        const std::pair<const NearestTriangleFinder*, const char*> finders[] = {
+            {&bounded, ""}, {&unbounded, " unbounded"}, {&withoutPlanes, " without plane bounds"}};
         const bool distanceOnly = std::string(c.name) == "huge";
         const std::vector<Vector3> queries = AdversarialQueries(c.mesh, 5, 200);
         // Every third query keeps the brute force short on the larger meshes.
@@ -718,16 +726,16 @@ TEST(NearestTriangleFinder, AnswersAsEveryTriangleMeasured)
         {
             const Answer expected = Reference(bounded, c.mesh, queries[k]);
             const std::string where = std::string(c.name) + ", query " + std::to_string(k);
-            for (const NearestTriangleFinder* finder : {&bounded, &unbounded})
+            for (const auto& [finder, kind] : finders)
             {
                 const Answer answer = Ask(*finder, queries[k]);
                 if (distanceOnly)
                 {
-                    ASSERT_EQ(answer.squaredDistance, expected.squaredDistance) << where;
+                    ASSERT_EQ(answer.squaredDistance, expected.squaredDistance) << where << kind;
                 }
                 else
                 {
-                    ExpectSameAnswer(answer, expected, where + (finder == &bounded ? "" : " unbounded"));
+                    ExpectSameAnswer(answer, expected, where + kind);
                 }
             }
         }
