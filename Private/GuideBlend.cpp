@@ -3,6 +3,8 @@
 #include "Private/Lanes/Avx2Lanes.h"
 #include "Private/Lanes/Sse2Lanes.h"
 
+#include <algorithm>
+
 namespace Zantiv
 {
 namespace Hirsuvel

@@ -70,9 +70,10 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
     {
         for (int count = 1; count <= 4; ++count)
         {
-            // Runs shorter than a group, exactly one or two groups of either width, and groups with every
-            // possible remainder.
-            for (int pointCount : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 23, 24, 25})
+            // Runs shorter than a group, exactly one or two groups of either width, groups with every possible
+            // remainder, and runs of several sweeps of groups (whole and cut short).
+            for (int pointCount :
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 23, 24, 25, 40, 48, 49, 57})
             {
                 SCOPED_TRACE(testing::Message() << count << " guides of " << pointCount << " points");
                 std::vector<std::vector<Vector3>> guides(static_cast<std::size_t>(count));

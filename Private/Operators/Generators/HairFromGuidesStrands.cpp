@@ -1358,6 +1358,8 @@ struct HairFromGuidesGenerator::StrandRange
         , firstStrand(first)
         , rangeCount(count)
         , circle(owner.UsesCircleGuideArea())
+        , sweeps(pass.method != Interpolation_Polar && pass.method != Interpolation_Segment &&
+                 !owner.interpolateStrandLength_)
         , perStrandChannels(pass.perStrand ? pass.perStrandChannels : 0)
         , perVertexChannels(pass.perVertex ? pass.perVertexChannels : 0)
         , perStrandValues(std::size_t(perStrandChannels) * std::size_t(count), 0.0f)
@@ -1428,7 +1430,8 @@ struct HairFromGuidesGenerator::StrandRange
             points.resize(std::size_t(pointCount));
             target = points.data();
         }
-        if (!GuidesUsable(count))
+        bool oneSweep = false;
+        if (!ReadGuides(count, pointCount, oneSweep))
         {
             ZANTIV_LOG_ERROR("Cannot generate strand {} because it has a non-existing guide dependency", strand);
             std::fill(target, target + pointCount, Vector3(0.0f, 0.0f, 0.0f));
@@ -1450,8 +1453,17 @@ struct HairFromGuidesGenerator::StrandRange
         if (pointCount > 0)
         {
             const StrandTransform& transform = transforms[j];
-            generator.InterpolateCached(cache, count, indices, weights.data(), transform, InverseOf(transform), target,
-                                        pointCount, scratch);
+            const StrandTransform inverse = InverseOf(transform);
+            if (oneSweep)
+            {
+                // As InterpolateCached blends it (see BlendsInOneSweep), with the rows ReadGuides took.
+                BlendGuidesIntoFrame(rows.data(), weights.data(), count, inverse, target, pointCount);
+            }
+            else
+            {
+                generator.InterpolateCached(cache, count, indices, weights.data(), transform, inverse, target,
+                                            pointCount, scratch);
+            }
             if (stored == nullptr)
             {
                 output.SetStrandPoints(strand, 0, pointCount, target, CoordinateSpace_Strand);
@@ -1499,15 +1511,28 @@ struct HairFromGuidesGenerator::StrandRange
         return count;
     }
 
-    // At least one guide, each existing with two points or more.
-    bool GuidesUsable(int count) const
+    // Whether the strand has at least one guide, each existing with two points or more; oneSweep then tells whether
+    // the strand is blended in one sweep as BlendsInOneSweep decides it (every guide of the strand's point count),
+    // and rows holds the guides' rows for it. One pass over the guides.
+    bool ReadGuides(int count, int pointCount, bool& oneSweep)
     {
         bool usable = count > 0;
+        bool same = sweeps && TakesEverySampleInTurn(pointCount, pointCount);
+        if (rows.size() < std::size_t(count))
+        {
+            rows.resize(std::size_t(count));
+        }
         for (int i = 0; i < count && usable; ++i)
         {
             const int g = indices[std::size_t(i)];
             usable = g >= 0 && cache.pointCounts[std::size_t(g)] >= 2;
+            if (usable)
+            {
+                same = same && cache.pointCounts[std::size_t(g)] == pointCount;
+                rows[std::size_t(i)] = GuideRows{cache.objectRows.data() + cache.rowOffsets[std::size_t(g)]};
+            }
         }
+        oneSweep = usable && same;
         return usable;
     }
 
@@ -1515,7 +1540,11 @@ struct HairFromGuidesGenerator::StrandRange
     // sum to nearly 0).
     void TakeEntryWeights(unsigned begin, int count, int entryCount)
     {
-        weights.resize(std::size_t(count));
+        // Grown only: the strand's weights are the first count.
+        if (weights.size() < std::size_t(count))
+        {
+            weights.resize(std::size_t(count));
+        }
         if (count == entryCount)
         {
             for (int i = 0; i < count; ++i)
@@ -1564,9 +1593,9 @@ struct HairFromGuidesGenerator::StrandRange
             weights[0] = 1.0f;
             sum = 1.0f;
         }
-        for (float& weight : weights)
+        for (int i = 0; i < count; ++i)
         {
-            weight /= sum;
+            weights[std::size_t(i)] /= sum;
         }
     }
 
@@ -1635,6 +1664,8 @@ struct HairFromGuidesGenerator::StrandRange
     const int firstStrand;
     const int rangeCount;
     const bool circle;
+    // The method blends strands of guides of their own point count in one sweep (see BlendsInOneSweep).
+    const bool sweeps;
     const int perStrandChannels;
     const int perVertexChannels;
     std::vector<float> perStrandValues;
@@ -1648,7 +1679,8 @@ struct HairFromGuidesGenerator::StrandRange
     const StrandTransform* transforms = nullptr;
     std::vector<StrandTransform> transformCopy;
     const int* indices = nullptr; // the strand's guides (see ChooseGuides)
-    std::vector<float> weights;
+    std::vector<GuideRows> rows;  // their rows (see ReadGuides)
+    std::vector<float> weights;   // their weights: the first count (see TakeEntryWeights)
     CachedScratch scratch;
     std::vector<Vector3> points;
     std::vector<float> channelValues;
