@@ -140,7 +140,61 @@ int GetNoiseGroupsFrom(LaneSet set, const double (*cells)[2], const double* offs
     }
     return i;
 }
+
+// The phases of every offset's row that whole groups of the given set and the narrower ones take; returns how many
+// phases of each row it did.
+int GetNoiseAcrossFrom(LaneSet set, const double (*cells)[2], const double* offsets, int offsetCount,
+                       const double* phases, int count, float* values, int stride)
+{
+    int k = 0;
+    const auto take = [&](int (*groups)(const double(*)[2], const double*, int, const double*, int, int, float*, int))
+    { k = groups(cells, offsets, offsetCount, phases, k, count, values, stride); };
+    switch (set)
+    {
+    case LaneSet::Avx512:
+        take(Avx512Noise::GetNoiseAcrossGroups);
+        take(Avx2Noise::GetNoiseAcrossGroups);
+        break;
+    case LaneSet::Avx2Pair:
+        take(Avx2PairNoise::GetNoiseAcrossGroups);
+        [[fallthrough]];
+    case LaneSet::Avx2:
+        take(Avx2Noise::GetNoiseAcrossGroups);
+        break;
+    case LaneSet::Sse2:
+        break;
+    case LaneSet::One:
+        return 0;
+    }
+    take(Sse2Noise::GetNoiseAcrossGroups);
+    return k;
+}
 #endif
+
+// The noise of many phases at each offset, a row of values (stride apart) per offset, in the lanes of the given set
+// or phase by phase.
+template <typename T>
+void GetNoiseAcrossLanes(const T (*cells)[2], const T* offsets, int offsetCount, const T* phases, int phaseCount,
+                         float* values, int stride, LaneSet lanes)
+{
+    int first = 0;
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<T, double>)
+    {
+        first =
+            GetNoiseAcrossFrom(noiseChoices[lanes], cells, offsets, offsetCount, phases, phaseCount, values, stride);
+    }
+#endif
+    static_cast<void>(lanes);
+    for (int i = 0; i < offsetCount; ++i)
+    {
+        float* row = values + std::ptrdiff_t(i) * stride;
+        for (int k = first; k < phaseCount; ++k)
+        {
+            row[k] = GetCellNoiseValue(cells, offsets[i] + phases[k]);
+        }
+    }
+}
 
 // The noise of one or two signals (valuesB null for one) in the lanes of the given set, or point by point.
 template <typename T>
@@ -177,6 +231,13 @@ void NoiseGenerator<T>::GetValuesAt(const T* offsets, int count, T phaseA, T pha
                                     LaneSet lanes) const
 {
     GetNoiseLanes(cellGradients_, offsets, count, phaseA, phaseB, valuesA, valuesB, lanes);
+}
+
+template <typename T>
+void NoiseGenerator<T>::GetValuesAcrossPhases(const T* offsets, int offsetCount, const T* phases, int phaseCount,
+                                              float* values, int stride, LaneSet lanes) const
+{
+    GetNoiseAcrossLanes(cellGradients_, offsets, offsetCount, phases, phaseCount, values, stride, lanes);
 }
 
 template <typename T>

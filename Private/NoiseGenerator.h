@@ -54,6 +54,12 @@ public:
     // The same for two signals along the same offsets in one sweep: valuesA from phaseA, valuesB from phaseB.
     void GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB,
                      LaneSet lanes = widestLaneSet) const;
+    // Many signals along the same offsets, one phase each, as frizz takes a batch of strands point by point:
+    // values[i * stride + k] = float(GetValue(offsets[i] + phases[k])) for every i below offsetCount and k below
+    // phaseCount, bit for bit, each row's phases in whole groups in the lanes of the given set (as above), the rest
+    // one by one. Nothing else of values is written; stride must be at least phaseCount.
+    void GetValuesAcrossPhases(const T* offsets, int offsetCount, const T* phases, int phaseCount, float* values,
+                               int stride, LaneSet lanes = widestLaneSet) const;
 
     // The two-dimensional noise at (x, y), all arithmetic in T.
     T GetValue(T x, T y) const

@@ -235,4 +235,53 @@ TEST(NoiseGenerator, ValuesAtManyPointsMatchPointByPoint)
     noise.GetValuesAt(nullptr, 0, 0.5, 1.5, nullptr, nullptr);
 }
 
+// Noise of many phases at the same offsets, as frizz takes a batch of strands point by point, is bit for bit the
+// point-by-point value for both instances and every lane width: every phase count left over from the registers,
+// phases across the period's wrap, near lattice points, signed zeros and NaN, rows apart by more than their length
+// with the gaps and the end left as they were.
+template <typename T>
+void ExpectValuesAcrossPhasesMatchPointByPoint()
+{
+    const NoiseGenerator<T>& noise = NoiseGenerator<T>::GetInstance();
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    const std::vector<T> allPhases = {T(0.3),   T(101.7),  std::nextafter(T(12), T(0)),
+                                      T(12),    T(-3.7),   T(510.9),
+                                      T(511.5), T(-0.0),   T(0.0),
+                                      nan,      T(-123.5), T(1023.75),
+                                      T(7),     T(250),    T(-10000.5),
+                                      T(0.25),  T(3.5),    T(-1)};
+    const std::vector<T> offsets = {T(0), T(0.0625), T(0.5), T(0.9375), T(1), T(-0.0), T(2.5), nan, T(40)};
+    constexpr float untouched = -7.0f;
+    for (const LaneSet lanes : LaneSetsToCompare(NoiseGenerator<T>::laneSets))
+    {
+        for (int phaseCount = 0; phaseCount <= int(allPhases.size()); ++phaseCount)
+        {
+            SCOPED_TRACE(testing::Message() << phaseCount << " phases, lanes " << LaneSetName(lanes));
+            const int stride = phaseCount + 3;
+            const int offsetCount = int(offsets.size());
+            std::vector<float> expected(std::size_t(offsetCount * stride) + 1, untouched);
+            for (int i = 0; i < offsetCount; ++i)
+            {
+                for (int k = 0; k < phaseCount; ++k)
+                {
+                    expected[std::size_t(i * stride + k)] =
+                        float(noise.GetValue(offsets[std::size_t(i)] + allPhases[std::size_t(k)]));
+                }
+            }
+            std::vector<float> values(expected.size(), untouched);
+            noise.GetValuesAcrossPhases(offsets.data(), offsetCount, allPhases.data(), phaseCount, values.data(),
+                                        stride, lanes);
+            EXPECT_EQ(Bits(values), Bits(expected));
+        }
+    }
+}
+
+TEST(NoiseGenerator, ValuesAcrossPhasesMatchPointByPoint)
+{
+    ExpectValuesAcrossPhasesMatchPointByPoint<double>();
+    ExpectValuesAcrossPhasesMatchPointByPoint<float>();
+    // Nothing to do for no offsets.
+    NoiseGenerator<double>::GetInstance().GetValuesAcrossPhases(nullptr, 0, nullptr, 4, nullptr, 4);
+}
+
 } // namespace NoiseGeneratorTests

@@ -306,9 +306,12 @@ private:
     void FrizzBatch();
     // Adds strand s to the batch; frizzes the batch first when the strand does not fit in it.
     void Batch(int s, const StrandSlice<Vector3>& points, const Vector3& up);
-    // Writes the offsets of the strand in lane (FrizzPointsByIndex's steps) for the batch to move its points by,
-    // and notes its points that stay; true when the root moves.
-    bool WriteOffsets(int lane, const StrandDraw& draw, int count);
+    // Writes the offsets of the batch's strands of count points (FrizzPointsByIndex's steps, the noise of every
+    // strand at a point in one sweep across the lanes) for the batch to move their points by, and notes the points
+    // that stay; draws holds the lanes' draws.
+    void WriteOffsets(const StrandDraw* draws, int count);
+    // Notes the points of the batch's strands (of count points) whose amount keeps them where they are.
+    void NoteStayingPoints(int count, const float* strandAmounts);
     // Frizzes a batch of strands whose points the batch moves along their frames (FrizzPointsByIndex's points, the
     // frames never stored).
     void MoveBatch();
@@ -648,27 +651,50 @@ void Frizzer::RangeFrizz::FrizzStrand(int s, const StrandTransform* frames, cons
     }
 }
 
-bool Frizzer::RangeFrizz::WriteOffsets(int lane, const StrandDraw& draw, int count)
+void Frizzer::RangeFrizz::WriteOffsets(const StrandDraw* draws, int count)
 {
-    const float strandAmount = draw.outlier ? outlierAmount_ : amount_;
-    const float* factors = amountFactors_.data();
-    const float* noiseA = noiseA_.data();
-    const float* noiseB = noiseB_.data();
-    noise_.GetValuesAt(noiseOffsets_.data(), count, draw.phaseA, draw.phaseB, noiseA_.data(), noiseB_.data());
-    float* x = batch_.MovingXOffsets(lane);
-    float* y = batch_.MovingYOffsets(lane);
-    Vector3* points = movingPoints_[lane];
+    constexpr int lanes = StrandFrameBatch::Lanes;
+    const int strands = batch_.GetStrandCount();
+    // Local copies: the offsets written below could otherwise alias them.
+    double phasesA[lanes];
+    double phasesB[lanes];
+    float strandAmounts[lanes];
+    for (int k = 0; k < strands; ++k)
+    {
+        phasesA[k] = draws[k].phaseA;
+        phasesB[k] = draws[k].phaseB;
+        strandAmounts[k] = draws[k].outlier ? outlierAmount_ : amount_;
+    }
+    // Unused lanes repeat the first strand's draws: the rows go through every lane at once, their offsets stay
+    // those of a strand, and what stays is found from the used lanes alone.
+    std::fill(phasesA + strands, phasesA + lanes, phasesA[0]);
+    std::fill(phasesB + strands, phasesB + lanes, phasesB[0]);
+    std::fill(strandAmounts + strands, strandAmounts + lanes, strandAmounts[0]);
+    // A point's offsets of every lane lie side by side (MovingXOffsets), as the noise of a point across phases.
+    static_assert(lanes == frizzOffsetRowLength, "a row of offsets holds a point of every lane");
+    float* x = batch_.MovingXOffsets(0);
+    float* y = batch_.MovingYOffsets(0);
+    noise_.GetValuesAcrossPhases(noiseOffsets_.data(), count, phasesA, lanes, x, lanes);
+    noise_.GetValuesAcrossPhases(noiseOffsets_.data(), count, phasesB, lanes, y, lanes);
+    if (ScaleFrizzOffsets(x, y, count, strandAmounts, amountFactors_.data()))
+    {
+        NoteStayingPoints(count, strandAmounts);
+    }
+}
+
+void Frizzer::RangeFrizz::NoteStayingPoints(int count, const float* strandAmounts)
+{
     for (int i = 0; i < count; ++i)
     {
-        const float a = strandAmount * factors[i];
-        x[std::size_t(i) * StrandFrameBatch::Lanes] = a * noiseA[i];
-        y[std::size_t(i) * StrandFrameBatch::Lanes] = a * noiseB[i];
-        if (a < frizzMinimumAmount)
+        for (int k = 0; k < batch_.GetStrandCount(); ++k)
         {
-            staying_.push_back(StayingPoint{&points[i], points[i]});
+            if (strandAmounts[k] * amountFactors_[std::size_t(i)] < frizzMinimumAmount)
+            {
+                Vector3* point = movingPoints_[k] + i;
+                staying_.push_back(StayingPoint{point, *point});
+            }
         }
     }
-    return !(strandAmount * factors[0] < frizzMinimumAmount);
 }
 
 void Frizzer::RangeFrizz::MoveBatch()
@@ -681,17 +707,17 @@ void Frizzer::RangeFrizz::MoveBatch()
     const int count = movingCount_;
     PreparePointTable(count);
     DrawWords(batched_, batchCount, words_);
-    bool rootMoves[StrandFrameBatch::Lanes];
+    StrandDraw draws[StrandFrameBatch::Lanes] = {};
     for (int k = 0; k < batchCount; ++k)
     {
         const int s = batched_[k];
-        const StrandDraw draw = Draw(s, words_[k]);
-        if (!frizzer_.outlierValues_.empty() && draw.outlier)
+        draws[k] = Draw(s, words_[k]);
+        if (!frizzer_.outlierValues_.empty() && draws[k].outlier)
         {
             frizzer_.outlierValues_[std::size_t(s)] = 1.0f;
         }
-        rootMoves[k] = WriteOffsets(k, draw, count);
     }
+    WriteOffsets(draws, count);
     batch_.Move(0, count);
     // A point whose amount keeps it on its frame's origin keeps the value it had.
     for (const StayingPoint& point : staying_)
@@ -703,7 +729,8 @@ void Frizzer::RangeFrizz::MoveBatch()
     {
         const int s = batched_[k];
         const bool stored = strands_.Store(s);
-        if (rootMoves[k])
+        const float strandAmount = draws[k].outlier ? outlierAmount_ : amount_;
+        if (!(strandAmount * amountFactors_[0] < frizzMinimumAmount))
         {
             rootMoved_ = true;
             AddMovedRoot(s, stored ? movingPoints_[k] : nullptr);

@@ -38,6 +38,24 @@ void PlacePlainFrizzPoints(const StrandTransform* frames, int count, float stran
     }
 }
 
+bool ScalePlainFrizzOffsets(float* x, float* y, int count, const float* strandAmounts, const float* factors)
+{
+    bool below = false;
+    for (int i = 0; i < count; ++i)
+    {
+        float* rowX = x + std::size_t(i) * frizzOffsetRowLength;
+        float* rowY = y + std::size_t(i) * frizzOffsetRowLength;
+        for (int k = 0; k < frizzOffsetRowLength; ++k)
+        {
+            const float a = strandAmounts[k] * factors[i];
+            rowX[k] = a * rowX[k];
+            rowY[k] = a * rowY[k];
+            below |= a < frizzPointMinimumAmount;
+        }
+    }
+    return below;
+}
+
 } // namespace
 
 #if defined(__x86_64__)
@@ -102,6 +120,28 @@ void PlaceFrizzPoints(const StrandTransform* frames, int count, float strandAmou
     static_cast<void>(lanes);
 #endif
     PlacePlainFrizzPoints(frames + i, count - i, strandAmount, factors + i, noiseA + i, noiseB + i, points + i);
+}
+
+bool ScaleFrizzOffsets(float* x, float* y, int count, const float* strandAmounts, const float* factors, LaneSet lanes)
+{
+#if defined(__x86_64__)
+    switch (frizzPointChoices[lanes])
+    {
+    case LaneSet::Avx512:
+        return Avx512FrizzerPoints::ScaleFrizzOffsetRows(x, y, count, strandAmounts, factors);
+    case LaneSet::Avx2Pair:
+        return Avx2PairFrizzerPoints::ScaleFrizzOffsetRows(x, y, count, strandAmounts, factors);
+    case LaneSet::Avx2:
+        return Avx2FrizzerPoints::ScaleFrizzOffsetRows(x, y, count, strandAmounts, factors);
+    case LaneSet::Sse2:
+        return Sse2FrizzerPoints::ScaleFrizzOffsetRows(x, y, count, strandAmounts, factors);
+    default:
+        break;
+    }
+#else
+    static_cast<void>(lanes);
+#endif
+    return ScalePlainFrizzOffsets(x, y, count, strandAmounts, factors);
 }
 
 } // namespace Hirsuvel

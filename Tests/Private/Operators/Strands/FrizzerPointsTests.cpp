@@ -173,6 +173,74 @@ TEST(FrizzerPoints, EveryWidthPlacesSpecialValuesAsTheRule)
     }
 }
 
+// Scaling a batch's noise rows into offsets gives the rule's bits in every width, rows past the count untouched,
+// and tells when an amount falls below the threshold: ordinary amounts, each special value in every lane position,
+// and amounts and factors on both sides of the threshold.
+TEST(FrizzerPoints, EveryWidthScalesOffsetsAsTheRule)
+{
+    constexpr int row = frizzOffsetRowLength;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const struct
+    {
+        float special; // placed in one lane's amount (or nothing for NaN here: see below)
+        float factor;  // of row 1
+        bool below;
+    } cases[] = {
+        {0.5f, 1.0f, false},     {-0.0f, 1.0f, true},    {infinity, 1.0f, false}, {-infinity, 1.0f, true},
+        {nan, 1.0f, false},      {denormal, 1.0f, true}, {3.0e38f, 1.0f, false},  {0.5f, 0.0f, true},
+        {0.5f, 0.00002f, false}, {0.5f, 0.00001f, true}, {0.5f, nan, false},      {0.5f, -0.0f, true},
+    };
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<float> value(-0.5f, 0.5f);
+    std::uniform_real_distribution<float> amount(0.5f, 3.0f);
+    for (const LaneSet lanes : LaneSetsToCompare(frizzPointLaneSets))
+    {
+        for (const auto& c : cases)
+        {
+            for (int lane = 0; lane < row; lane += 5)
+            {
+                SCOPED_TRACE(testing::Message() << "amount " << c.special << " in lane " << lane << ", factor "
+                                                << c.factor << ", lanes " << LaneSetName(lanes));
+                const int count = 3;
+                std::vector<float> amounts(row);
+                for (float& a : amounts)
+                {
+                    a = amount(engine);
+                }
+                amounts[std::size_t(lane)] = c.special;
+                const std::vector<float> factors = {1.0f, c.factor, 0.75f};
+                // One row more than the count, which must stay as it was.
+                std::vector<float> x(std::size_t((count + 1) * row));
+                std::vector<float> y(x.size());
+                for (std::size_t k = 0; k < x.size(); ++k)
+                {
+                    x[k] = value(engine);
+                    y[k] = value(engine);
+                }
+                std::vector<float> expectedX = x;
+                std::vector<float> expectedY = y;
+                for (int i = 0; i < count; ++i)
+                {
+                    for (int k = 0; k < row; ++k)
+                    {
+                        const float a = amounts[std::size_t(k)] * factors[std::size_t(i)];
+                        expectedX[std::size_t(i * row + k)] *= a;
+                        expectedY[std::size_t(i * row + k)] *= a;
+                    }
+                }
+                EXPECT_EQ(ScaleFrizzOffsets(x.data(), y.data(), count, amounts.data(), factors.data(), lanes), c.below);
+                for (std::size_t k = 0; k < x.size(); ++k)
+                {
+                    EXPECT_TRUE(SameFloat(x[k], expectedX[k])) << "x " << k << ": " << x[k] << " vs " << expectedX[k];
+                    EXPECT_TRUE(SameFloat(y[k], expectedY[k])) << "y " << k << ": " << y[k] << " vs " << expectedY[k];
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 } // namespace FrizzerPointsTests

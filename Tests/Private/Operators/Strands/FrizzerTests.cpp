@@ -358,7 +358,8 @@ TEST(Frizzer, AmountChannelOfOnesChangesNoBit)
 {
     // Without a channel, map or length dependence the points are frizzed from per-count tables; a per-vertex amount
     // channel of ones takes the point-by-point rule and must give the same bits, with and without a curve, for
-    // outliers and other strands of several point counts.
+    // outliers and other strands of several point counts, in short runs of one count and in a run longer than a
+    // batch of strands.
     const FrizzRisingCurve rising;
     for (const IFunction<float, float>* curve :
          {static_cast<const IFunction<float, float>*>(nullptr), static_cast<const IFunction<float, float>*>(&rising)})
@@ -366,13 +367,14 @@ TEST(Frizzer, AmountChannelOfOnesChangesNoBit)
         SCOPED_TRACE(curve != nullptr ? "rising curve" : "no curve");
         TestHair hair;
         std::vector<std::vector<Vector3>> strands;
-        const int counts[] = {3, 5, 17, 17, 4, 17, 2, 17, 17, 5, 17, 17, 17};
+        std::vector<int> counts = {3, 5, 17, 17, 4, 17, 2, 17, 17, 5, 17, 17, 17};
+        counts.insert(counts.end(), 19, 9);
         int vertexCount = 0;
-        for (int s = 0; s < int(std::size(counts)); ++s)
+        for (int s = 0; s < int(counts.size()); ++s)
         {
-            strands.push_back(
-                StraightStrand(Vector3(2.0f * float(s), 0, 0), Vector3(0.1f * float(s % 3), 1, 0), counts[s], 0.3f));
-            vertexCount += counts[s];
+            strands.push_back(StraightStrand(Vector3(2.0f * float(s), 0, 0), Vector3(0.1f * float(s % 3), 1, 0),
+                                             counts[std::size_t(s)], 0.3f));
+            vertexCount += counts[std::size_t(s)];
         }
         HairTestSupport::FillHair(hair, strands);
         TestHair channelled;
