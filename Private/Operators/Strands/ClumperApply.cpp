@@ -595,6 +595,17 @@ struct Clumper::ApplyPass
                                      CurveDiagramData& twistOverride) const;
     void ClumpOneStrand(int s, const RandomSeed& flyawaySeed, CurveDiagramData& amountOverride,
                         CurveDiagramData& twistOverride, StrandScratch& scratch);
+    // Reads the settings plainSettings stands for, after the tables are built.
+    void ReadPlainSettings(bool clumpsInPlace);
+    // Whether a strand is pulled as ClumpStrandImpl pulls a plain strand (StrandPull::IsPlain), found here without
+    // its set-up: plain settings, the strand stored in place with the tables' point count, its clump stem tabled,
+    // no twist and the operator's own amount curve (or none).
+    bool PullsPlainly(const StrandScratch& scratch, const StrandSettings& settings) const
+    {
+        return plainSettings && scratch.stored != nullptr && scratch.storedCount == tableCount &&
+               scratch.stemCentres != nullptr && settings.twist == 0.0f &&
+               (settings.amountCurve == nullptr || settings.amountCurve == clumper.amountCurve_);
+    }
 
     Clumper& clumper;
     IHair& hair;
@@ -624,6 +635,12 @@ struct Clumper::ApplyPass
     bool addChannel = false;
     int channel = -1;
     std::vector<float> clumpIds;
+
+    // Whether every strand of the pass is admitted (no group pattern leaves one out).
+    bool everyStrandAdmitted = false;
+    // Whether the pass's own settings leave a tabled strand that the hair stores in place to a plain pull: no amount
+    // channel or map, no attraction, clump size or length preservation (see PullsPlainly).
+    bool plainSettings = false;
 
     int tableCount = 0;
     UnbuiltArray<StrandTransform> stemTables; // tableCount frames per clump stem, empty stems' left as identities
@@ -858,6 +875,7 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
     {
         stored = std::make_unique<StrandPoints>(hair, CoordinateSpace_Object, StrandPoints::Writable);
     }
+    ReadPlainSettings(stored != nullptr);
     // The strands' ranges for the conversion, read once for every block.
     const StrandOffsets conversionRanges = stored != nullptr      ? stored->GetOffsets()
                                            : convertToObjectSpace ? StrandOffsets(hair)
@@ -954,6 +972,19 @@ void Clumper::ApplyPass::BuildStrandTables()
     }
 }
 
+void Clumper::ApplyPass::ReadPlainSettings(bool clumpsInPlace)
+{
+    everyStrandAdmitted = clumper.tester_.AllowsEveryGroup();
+    bool preserveLengths = false;
+    bool setClumpSize = false;
+    bool attract = false;
+    clumper.GetBool(Parameter_PreserveStrandLengths, preserveLengths);
+    clumper.GetBool(Parameter_SetClumpSize, setClumpSize);
+    clumper.GetBool(Parameter_AttractToClosestStemPoint, attract);
+    plainSettings = clumpsInPlace && tableCount > 0 && !hasAmountAccessor && !clumper.amountMap_.HasMap() &&
+                    !preserveLengths && !setClumpSize && !attract;
+}
+
 void Clumper::ApplyPass::DrawFlyaways(const RandomSeed& flyawaySeed)
 {
     if (!HasFlyaways() || (context.flyawayDrawsValid_ && context.flyawayDrawSeed_ == seed &&
@@ -1013,7 +1044,7 @@ void Clumper::ApplyPass::ClumpOneStrand(int s, const RandomSeed& flyawaySeed, Cu
     const std::pair<int, int> entry = context.targetHairClumpIndices_[std::size_t(s)];
     const int k = entry.first;
     const int m = entry.second;
-    if (k < 0 || !clumper.tester_.IsOperatorApplicableToStrand(s))
+    if (k < 0 || (!everyStrandAdmitted && !clumper.tester_.IsOperatorApplicableToStrand(s)))
     {
         return;
     }
@@ -1058,10 +1089,22 @@ void Clumper::ApplyPass::ClumpOneStrand(int s, const RandomSeed& flyawaySeed, Cu
     const bool ownCurve = tabled && settings.amountCurve == clumper.amountCurve_;
     scratch.amounts = ownCurve ? amountTable.data() : nullptr;
     scratch.amountCoordinates = ownCurve ? amountCoordinates.data() : nullptr;
-    clumper.ClumpStrandImpl(hair, context, s, MakeSpan(clumpStem), MakeSpan(*closest),
-                            inverse != nullptr ? MakeSpan(*inverse) : Span<const StrandTransform>(), circularizer,
-                            settings.amount, hasAmountAccessor ? &amountAccessor : nullptr, settings.amountCurve,
-                            settings.twist, hasTwistAccessor ? &twistAccessor : nullptr, settings.twistCurve, scratch);
+    if (PullsPlainly(scratch, settings))
+    {
+        // What ClumpStrandImpl does for such a strand: its points move in place (the map's amount is 1 without a
+        // map).
+        PullTowardsStem(scratch.stored[0].data(), scratch.stemCentres[0].data(),
+                        settings.amountCurve == nullptr ? nullptr : scratch.amountCoordinates, 1.0f, settings.amount,
+                        3 * tableCount);
+    }
+    else
+    {
+        clumper.ClumpStrandImpl(hair, context, s, MakeSpan(clumpStem), MakeSpan(*closest),
+                                inverse != nullptr ? MakeSpan(*inverse) : Span<const StrandTransform>(), circularizer,
+                                settings.amount, hasAmountAccessor ? &amountAccessor : nullptr, settings.amountCurve,
+                                settings.twist, hasTwistAccessor ? &twistAccessor : nullptr, settings.twistCurve,
+                                scratch);
+    }
     if (addChannel)
     {
         clumpIds[std::size_t(s)] = float(k);

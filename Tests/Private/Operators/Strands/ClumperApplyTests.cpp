@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ClumperApplyTests
@@ -74,9 +75,16 @@ TEST(ClumperApply, FullAmountPutsStrandsOnTheStem)
 
 // Strands of the stem's point count are pulled from the pass's tables, a run of coordinates at a time: bit for bit
 // what the point-by-point pull gives them (taken here through a clump size too large to limit anything), with and
-// without an amount curve, for every run length around the vector widths and points at -0, infinities and NaN.
+// without an amount curve, with the operator's amount, the flyaways' and a clump's own, for every run length around
+// the vector widths and points at -0, infinities and NaN.
 TEST(ClumperApply, TabledPullMatchesThePointByPointPull)
 {
+    enum class Amount
+    {
+        Operator,
+        Flyaway,
+        ClumpRecord,
+    };
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     CurveDiagramData ramp;
@@ -99,9 +107,12 @@ TEST(ClumperApply, TabledPullMatchesThePointByPointPull)
         strands[4].back() = Vector3(-0.0f, inf, -inf);
         strands[5][std::size_t(count / 2)] = Vector3(nan, -0.0f, 1e-40f);
         const IFunction<float, float>* const curves[] = {nullptr, &ramp};
-        for (const IFunction<float, float>* curve : curves)
+        for (const auto& [curve, amount] :
+             {std::make_pair(curves[0], Amount::Operator), std::make_pair(curves[1], Amount::Operator),
+              std::make_pair(curves[1], Amount::Flyaway), std::make_pair(curves[1], Amount::ClumpRecord)})
         {
             SCOPED_TRACE(curve != nullptr ? "ramp" : "no curve");
+            SCOPED_TRACE(int(amount));
             std::vector<std::vector<Vector3>> results;
             for (bool pointByPoint : {false, true})
             {
@@ -110,7 +121,12 @@ TEST(ClumperApply, TabledPullMatchesThePointByPointPull)
                 Clumper clumper;
                 LoadObjectSpaceClumps(clumper, {Vector3(0, 0, 0)}, roots, std::vector<int>(roots.size(), 0));
                 clumper.SetFloat(Clumper::Parameter_Amount, 0.37f);
-                clumper.SetFloat(Clumper::Parameter_FlyawayFraction, 0.0f);
+                clumper.SetFloat(Clumper::Parameter_FlyawayFraction, amount == Amount::Flyaway ? 2.0f : 0.0f);
+                clumper.SetFloat(Clumper::Parameter_FlyawayAmount, 0.61f);
+                if (amount == Amount::ClumpRecord)
+                {
+                    clumper.GetPerClumpData(0, true)->amount = 0.23f;
+                }
                 clumper.SetAmountCurve(curve);
                 clumper.SetBool(Clumper::Parameter_SetClumpSize, pointByPoint);
                 clumper.SetFloat(Clumper::Parameter_ClumpSize, 1e30f);
