@@ -16,8 +16,10 @@ namespace Zuvo
 namespace
 {
 
-// Contacts a task of the first half takes.
+// Contacts a task of the first half takes: whole blocks of lanes.
 constexpr std::size_t ContactBlock = 512;
+constexpr std::size_t LanesPerBlock = CapsuleContactLanes::Lanes;
+static_assert(ContactBlock % LanesPerBlock == 0, "tasks take whole blocks of lanes");
 // Particles a task of the second half takes.
 constexpr std::size_t CorrectedParticleBlock = 512;
 constexpr std::size_t Engines = 4;
@@ -60,7 +62,10 @@ bool CapsuleContactPasses::Build(const std::vector<std::unique_ptr<ContactConstr
         }
     }
     SortSlots(particles);
-    corrections_.resize(slots_.size());
+    // The empty lanes of the last block write their corrections to one more place, which no particle reads.
+    const auto spare = static_cast<std::uint32_t>(slots_.size());
+    corrections_.resize(slots_.size() + 1);
+    slots_.resize(4 * LanesPerBlock * lanes_.BlockCount(), spare);
     planned_ = true;
     return true;
 }
@@ -72,35 +77,61 @@ bool CapsuleContactPasses::GatherContacts(const std::vector<std::unique_ptr<Cont
 {
     contacts_.resize(contacts.size());
     slots_.resize(4 * contacts.size());
+    lanes_.Resize(contacts.size());
     std::atomic<bool> qualifies{true};
-    ForEachBlock(contacts.size(), ContactBlock,
+    const auto gather = [&](std::size_t c)
+    {
+        if (types[c] != ContactType_CapsuleCapsule)
+        {
+            return false;
+        }
+        auto& contact = static_cast<CapsuleCapsuleContactConstraint&>(*contacts[c]);
+        contacts_[c] = &contact;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const std::uint32_t engine = GetEngineId(contact.particleIds[i]);
+            const std::uint32_t local = GetLocalId(contact.particleIds[i]);
+            const ParticleStore& store = stores[engine];
+            if (local >= store.count || contact.positionStores[i] != store.positions + local ||
+                contact.velocityStores[i] != store.velocities + local)
+            {
+                return false;
+            }
+            slots_[4 * c + i] = firsts[engine] + local;
+        }
+        return true;
+    };
+    EachLaneBlock(
+        [&](std::size_t first, std::size_t count, std::size_t block)
+        {
+            for (std::size_t c = first; c < first + count; ++c)
+            {
+                if (!gather(c))
+                {
+                    qualifies.store(false, std::memory_order_relaxed);
+                    return;
+                }
+            }
+            lanes_.Load(block, &contacts_[first], count);
+        });
+    lanesLoaded_ = true;
+    contactsBehind_ = false;
+    return qualifies.load();
+}
+
+template <class Body>
+void CapsuleContactPasses::EachLaneBlock(Body&& body) const
+{
+    const std::size_t count = contacts_.size();
+    ForEachBlock(lanes_.BlockCount(), ContactBlock / LanesPerBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
-                     for (std::size_t c = begin; c < end; ++c)
+                     for (std::size_t block = begin; block < end; ++block)
                      {
-                         if (types[c] != ContactType_CapsuleCapsule)
-                         {
-                             qualifies.store(false, std::memory_order_relaxed);
-                             return;
-                         }
-                         auto& contact = static_cast<CapsuleCapsuleContactConstraint&>(*contacts[c]);
-                         contacts_[c] = &contact;
-                         for (std::size_t i = 0; i < 4; ++i)
-                         {
-                             const std::uint32_t engine = GetEngineId(contact.particleIds[i]);
-                             const std::uint32_t local = GetLocalId(contact.particleIds[i]);
-                             const ParticleStore& store = stores[engine];
-                             if (local >= store.count || contact.positionStores[i] != store.positions + local ||
-                                 contact.velocityStores[i] != store.velocities + local)
-                             {
-                                 qualifies.store(false, std::memory_order_relaxed);
-                                 return;
-                             }
-                             slots_[4 * c + i] = firsts[engine] + local;
-                         }
+                         const std::size_t first = block * LanesPerBlock;
+                         body(first, std::min(LanesPerBlock, count - first), block);
                      }
                  });
-    return qualifies.load();
 }
 
 void CapsuleContactPasses::SortSlots(std::uint32_t particles)
@@ -174,6 +205,8 @@ void CapsuleContactPasses::SortSlots(std::uint32_t particles)
 void CapsuleContactPasses::Clear()
 {
     planned_ = false;
+    lanesLoaded_ = false;
+    contactsBehind_ = false;
     contacts_.clear();
     counts_.clear();
     slots_.clear();
@@ -182,18 +215,39 @@ void CapsuleContactPasses::Clear()
     velocities_.clear();
 }
 
+void CapsuleContactPasses::Settle() const
+{
+    if (planned_ && contactsBehind_)
+    {
+        EachLaneBlock([&](std::size_t first, std::size_t count, std::size_t block)
+                      { lanes_.Store(block, &contacts_[first], count); });
+        contactsBehind_ = false;
+    }
+    lanesLoaded_ = false;
+}
+
+void CapsuleContactPasses::LoadLanes()
+{
+    if (lanesLoaded_)
+    {
+        return;
+    }
+    EachLaneBlock([&](std::size_t first, std::size_t count, std::size_t block)
+                  { lanes_.Load(block, &contacts_[first], count); });
+    lanesLoaded_ = true;
+}
+
 template <class Correct>
 void CapsuleContactPasses::CorrectAll(Correct&& correct)
 {
-    ForEachBlock(contacts_.size(), ContactBlock,
+    LoadLanes();
+    contactsBehind_ = true;
+    ForEachBlock(lanes_.BlockCount(), ContactBlock / LanesPerBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
-                     for (std::size_t c = begin; c < end; ++c)
+                     for (std::size_t block = begin; block < end; ++block)
                      {
-                         const std::uint32_t* slots = &slots_[4 * c];
-                         ParticleCorrection* const targets[4] = {&corrections_[slots[0]], &corrections_[slots[1]],
-                                                                 &corrections_[slots[2]], &corrections_[slots[3]]};
-                         correct(*contacts_[c], targets);
+                         correct(block, &slots_[4 * LanesPerBlock * block]);
                      }
                  });
 }
@@ -214,11 +268,7 @@ void CapsuleContactPasses::AddCorrections(const std::vector<PBD::Vector3*>& targ
                          PBD::Vector3 value = *targets[particle];
                          for (std::uint32_t k = first; k < last; ++k)
                          {
-                             const ParticleCorrection& correction = corrections_[k];
-                             if (correction.apply == 0)
-                             {
-                                 continue;
-                             }
+                             const LaneCorrection& correction = corrections_[k];
                              value = withSecond ? PBD::Vector3(value + correction.first + correction.second)
                                                 : PBD::Vector3(value + correction.first);
                          }
@@ -229,15 +279,15 @@ void CapsuleContactPasses::AddCorrections(const std::vector<PBD::Vector3*>& targ
 
 void CapsuleContactPasses::ResolvePenetrations(float dt)
 {
-    CorrectAll([dt](CapsuleCapsuleContactConstraint& contact, ParticleCorrection* const targets[4])
-               { contact.PenetrationCorrections(std::min(contact.stiffness * dt, 1.0f), targets); });
+    CorrectAll([&](std::size_t block, const std::uint32_t* slots)
+               { lanes_.PushOut(block, dt, corrections_.data(), slots); });
     AddCorrections(positions_, false);
 }
 
 void CapsuleContactPasses::SolveVelocities()
 {
-    CorrectAll([](CapsuleCapsuleContactConstraint& contact, ParticleCorrection* const targets[4])
-               { contact.VelocityCorrections(targets); });
+    CorrectAll([&](std::size_t block, const std::uint32_t* slots)
+               { lanes_.SolveVelocities(block, corrections_.data(), slots); });
     AddCorrections(velocities_, true);
 }
 

@@ -5,6 +5,7 @@
 // without waiting for each other along the contacts' chains.
 #pragma once
 
+#include "Zuvo/solver/CapsuleContactLanes.h"
 #include "Zuvo/solver/ISolverManager.h"
 #include "Zuvo/solver/RigidContactConstraints.h"
 
@@ -20,7 +21,8 @@ namespace Zuvo
 
 /// Used from the solver's thread; the halves of a pass run on worker threads while the solver's parallel switch is
 /// on. The plan keeps pointers to the contacts and to their particles' positions and velocities: it is cleared
-/// before the contacts go or the engines' particle stores move.
+/// before the contacts go or the engines' particle stores move. The passes work on a copy of the contacts' state
+/// (CapsuleContactLanes): Settle hands it back to the contacts before anything else reads or changes them.
 class CapsuleContactPasses
 {
 public:
@@ -31,16 +33,25 @@ public:
                const std::array<ParticleStore, 4>& stores);
     /// Whether a plan is in place for exactly count contacts (the contacts it was built from).
     bool Covers(std::size_t count) const { return planned_ && count == contacts_.size(); }
+    /// Drops the plan; what the passes changed since the last Settle is lost.
     void Clear();
+    /// Brings the contacts up to date with the passes run so far; the next pass reads the contacts again, so that
+    /// it sees whatever was done to them in between. Changes only the contacts (a const plan may settle them).
+    void Settle() const;
     /// ResolvePenetration of every contact, each with the fraction stiffness × dt of its overlap (all of it at most).
     void ResolvePenetrations(float dt);
     /// One velocity pass of every contact.
     void SolveVelocities();
 
 private:
-    /// Every contact's corrections into their slots.
+    /// correct(block, slots) for every block of the lanes, slots those of its contacts' particles.
     template <class Correct>
     void CorrectAll(Correct&& correct);
+    /// The lanes from the contacts, when Settle let them go.
+    void LoadLanes();
+    /// body(first contact, contacts, block) for every block of the lanes, blocks side by side.
+    template <class Body>
+    void EachLaneBlock(Body&& body) const;
     /// Gathers the contacts and their particles (by their place in the stores) into contacts_ and slots_; false
     /// when a contact does not qualify.
     bool GatherContacts(const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
@@ -53,17 +64,22 @@ private:
     void AddCorrections(const std::vector<PBD::Vector3*>& targets, bool withSecond);
 
     std::vector<CapsuleCapsuleContactConstraint*> contacts_;
-    /// Where in corrections_ the correction of each contact's particle i goes: four per contact.
+    /// Where in corrections_ the correction of each contact's particle i goes: four per contact, and those of the
+    /// empty lanes of the last block.
     std::vector<std::uint32_t> slots_;
     /// The corrections of one pass, particle by particle, each particle's in contact order.
-    std::vector<ParticleCorrection> corrections_;
+    std::vector<LaneCorrection> corrections_;
     /// Where each particle's corrections start in corrections_, and their end.
     std::vector<std::uint32_t> particleStarts_;
     /// Per run of contacts and particle, while the slots are sorted.
     std::vector<std::uint32_t> counts_;
     std::vector<PBD::Vector3*> positions_;
     std::vector<PBD::Vector3*> velocities_;
+    CapsuleContactLanes lanes_;
     bool planned_ = false;
+    /// Whether the lanes hold the contacts' state, and whether the contacts lag behind them.
+    mutable bool lanesLoaded_ = false;
+    mutable bool contactsBehind_ = false;
 };
 
 } // namespace Zuvo

@@ -1057,6 +1057,7 @@ void CollisionDetection::CheckParticleStores()
     const std::array<ParticleStore, 4> stores = CurrentParticleStores();
     if (stores != particleStores_)
     {
+        capsulePasses_.Settle();
         for (const std::unique_ptr<ContactConstraint>& contact : contactConstraints_)
         {
             contact->ForgetParticleStores();
@@ -1074,6 +1075,7 @@ void CollisionDetection::ResolvePenetrations(float dt)
         capsulePasses_.ResolvePenetrations(dt);
         return;
     }
+    capsulePasses_.Settle();
     Schedule().Run(
         [&](std::size_t c)
         {
@@ -1090,6 +1092,7 @@ void CollisionDetection::SolveContactConstraints()
         capsulePasses_.SolveVelocities();
         return;
     }
+    capsulePasses_.Settle();
     Schedule().Run([&](std::size_t c) { contactConstraints_[c]->solveVelocityConstraint(manager_); });
 }
 
@@ -1099,6 +1102,7 @@ void CollisionDetection::Visualize(IVisualizer& visualizer, const Zuvo_Visualize
     {
         return;
     }
+    capsulePasses_.Settle();
     visualizer.SetColor(settings.contactColor);
     for (const auto& constraint : contactConstraints_)
     {

@@ -142,7 +142,12 @@ public:
     float GetCollisionTolerance() const { return collisionTolerance_; }
     const CollidingGroupPairs& GetCollidingGroupPairs() const { return collidingGroupPairs_; }
     const std::vector<std::unique_ptr<CollisionObject>>& GetObjects() const { return objects_; }
-    const std::vector<std::unique_ptr<ContactConstraint>>& GetContactConstraints() const { return contactConstraints_; }
+    /// The contacts of the last detection, brought up to date with the capsule passes run on them.
+    const std::vector<std::unique_ptr<ContactConstraint>>& GetContactConstraints() const
+    {
+        capsulePasses_.Settle();
+        return contactConstraints_;
+    }
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetCandidatePairs() const { return candidatePairs_; }
     bool IsGpuEnabled() const { return gpuEnabled_; }
     /// Whether the contact passes of the last detection's contacts run as capsule passes (not in waves).

@@ -427,6 +427,52 @@ TEST(ParallelStep, ContactPassesFollowParticlesMovedInMemoryAfterDetection)
     }
 }
 
+TEST(ParallelStep, CapsulePassesHandTheirStateToTheContactsBetweenPasses)
+{
+    // The capsule passes work on a copy of the contacts' state: a look at the contacts between passes must see
+    // what the passes did so far, and a contact solved once more from outside must carry that into the passes
+    // after. Both give the bits of running every contact on its own.
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 2);
+    const auto passes = MakeScene(Scene::CapsulesOnly);
+    const auto inOrder = MakeScene(Scene::CapsulesOnly);
+    for (SolverManager* solver : {passes.get(), inOrder.get()})
+    {
+        solver->Step(Dt);
+        solver->GetCollisionDetection().DetectCollisions();
+    }
+    CollisionDetection& detection = passes->GetCollisionDetection();
+    ASSERT_TRUE(detection.RunsCapsulePasses());
+    const auto& contacts = inOrder->GetCollisionDetection().GetContactConstraints();
+    ASSERT_GT(contacts.size(), 100u);
+    detection.ResolvePenetrations(Dt);
+    for (const auto& contact : contacts)
+    {
+        contact->ResolvePenetration(*inOrder, std::min(contact->stiffness * Dt, 1.0f));
+    }
+    EXPECT_TRUE(Snapshot(*passes) == Snapshot(*inOrder)) << "after the push-out";
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        detection.SolveContactConstraints();
+        for (const auto& contact : contacts)
+        {
+            contact->solveVelocityConstraint(*inOrder);
+        }
+        if (pass == 1)
+        {
+            // The contact pushing hardest, so that one more pass changes it.
+            const auto hardest = std::max_element(contacts.begin(), contacts.end(),
+                                                  [](const auto& a, const auto& b) {
+                                                      return a->accumulatedNormalImpulse < b->accumulatedNormalImpulse;
+                                                  }) -
+                                 contacts.begin();
+            ASSERT_GT(contacts[std::size_t(hardest)]->accumulatedNormalImpulse, 0.0f);
+            detection.GetContactConstraints()[std::size_t(hardest)]->solveVelocityConstraint(*passes);
+            contacts[std::size_t(hardest)]->solveVelocityConstraint(*inOrder);
+        }
+        EXPECT_TRUE(Snapshot(*passes) == Snapshot(*inOrder)) << "after velocity pass " << pass;
+    }
+}
+
 TEST(ParallelStep, CapsulesReadOncePerDetectionSetContactsUpAsTheManagerDoes)
 {
     // Detection reads each capsule once for all its contacts; a contact set up from the manager alone must come
