@@ -171,13 +171,18 @@ void PutLaneCorrections(LaneCorrection* corrections, const std::uint32_t slots[]
 
 void CapsuleContactLanes::Resize(std::size_t count)
 {
-    const std::size_t blocks = (count + Lanes - 1) / Lanes;
-    blocks_.resize(blocks);
-    colds_.resize(blocks);
+    blockCount_ = (count + Lanes - 1) / Lanes;
+    if (blockCount_ > capacity_)
+    {
+        // Left uninitialised: Load fills every lane the passes read.
+        capacity_ = blockCount_ + blockCount_ / 2;
+        blocks_.reset(new Hot[capacity_]);
+        colds_.reset(new Cold[capacity_]);
+    }
     if (count % Lanes != 0)
     {
-        blocks_.back() = Hot{};
-        colds_.back() = Cold{};
+        blocks_[blockCount_ - 1] = Hot{};
+        colds_[blockCount_ - 1] = Cold{};
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Zantiv
 {
@@ -32,9 +32,10 @@ public:
     static constexpr std::size_t Lanes = 4;
 
     /// Room for count contacts; the lanes past the last contact are empty (their passes do nothing), the others
-    /// wait for Load.
+    /// wait for Load: what they held is gone. The room grows with headroom and is never cleared, so that a growing
+    /// count of contacts neither copies nor clears blocks from step to step.
     void Resize(std::size_t count);
-    std::size_t BlockCount() const { return blocks_.size(); }
+    std::size_t BlockCount() const { return blockCount_; }
     /// Copies the state of the block's contacts (count of them, at most Lanes, the first in lane 0) from them.
     void Load(std::size_t block, const CapsuleCapsuleContactConstraint* const contacts[], std::size_t count);
     /// Copies what the passes changed of the block's contacts back to them: accumulated impulse, bodies and contact
@@ -87,8 +88,10 @@ private:
     /// The arms and the separation from the contact points and centres.
     void Derive(std::size_t block);
 
-    std::vector<Hot> blocks_;
-    std::vector<Cold> colds_;
+    std::unique_ptr<Hot[]> blocks_;
+    std::unique_ptr<Cold[]> colds_;
+    std::size_t blockCount_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 } // namespace Zuvo

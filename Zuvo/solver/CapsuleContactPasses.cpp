@@ -64,7 +64,11 @@ bool CapsuleContactPasses::Build(const std::vector<std::unique_ptr<ContactConstr
     SortSlots(particles);
     // The empty lanes of the last block write their corrections to one more place, which no particle reads.
     const auto spare = static_cast<std::uint32_t>(slots_.size());
-    corrections_.resize(slots_.size() + 1);
+    if (slots_.size() + 1 > correctionRoom_)
+    {
+        correctionRoom_ = (slots_.size() + 1) * 3 / 2;
+        corrections_.reset(new LaneCorrection[correctionRoom_]);
+    }
     slots_.resize(4 * LanesPerBlock * lanes_.BlockCount(), spare);
     planned_ = true;
     return true;
@@ -280,14 +284,14 @@ void CapsuleContactPasses::AddCorrections(const std::vector<PBD::Vector3*>& targ
 void CapsuleContactPasses::ResolvePenetrations(float dt)
 {
     CorrectAll([&](std::size_t block, const std::uint32_t* slots)
-               { lanes_.PushOut(block, dt, corrections_.data(), slots); });
+               { lanes_.PushOut(block, dt, corrections_.get(), slots); });
     AddCorrections(positions_, false);
 }
 
 void CapsuleContactPasses::SolveVelocities()
 {
     CorrectAll([&](std::size_t block, const std::uint32_t* slots)
-               { lanes_.SolveVelocities(block, corrections_.data(), slots); });
+               { lanes_.SolveVelocities(block, corrections_.get(), slots); });
     AddCorrections(velocities_, true);
 }
 

@@ -67,8 +67,10 @@ private:
     /// Where in corrections_ the correction of each contact's particle i goes: four per contact, and those of the
     /// empty lanes of the last block.
     std::vector<std::uint32_t> slots_;
-    /// The corrections of one pass, particle by particle, each particle's in contact order.
-    std::vector<LaneCorrection> corrections_;
+    /// The corrections of one pass, particle by particle, each particle's in contact order; room for
+    /// correctionRoom_, grown with headroom and never cleared (the passes write every correction they read).
+    std::unique_ptr<LaneCorrection[]> corrections_;
+    std::size_t correctionRoom_ = 0;
     /// Where each particle's corrections start in corrections_, and their end.
     std::vector<std::uint32_t> particleStarts_;
     /// Per run of contacts and particle, while the slots are sorted.
