@@ -12,6 +12,7 @@
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -27,6 +28,28 @@ namespace
 {
 
 const Vector3 ZeroCorner(0.0f, 0.0f, 0.0f);
+
+// Moves every face's kept roots down onto the rooms of the faces before it, where candidates were rejected, and
+// cuts the arrays to the kept roots; nothing moves while every candidate is kept.
+void CloseRejectedGaps(const std::vector<std::size_t>& starts, const std::vector<std::uint32_t>& kept,
+                       UnsetVector<MeshSurfacePosition>& positions, UnsetVector<unsigned>& ids)
+{
+    std::size_t end = 0;
+    for (std::size_t t = 0; t < kept.size(); ++t)
+    {
+        const std::size_t start = starts[t];
+        if (end != start)
+        {
+            std::copy(positions.begin() + std::ptrdiff_t(start), positions.begin() + std::ptrdiff_t(start + kept[t]),
+                      positions.begin() + std::ptrdiff_t(end));
+            std::copy(ids.begin() + std::ptrdiff_t(start), ids.begin() + std::ptrdiff_t(start + kept[t]),
+                      ids.begin() + std::ptrdiff_t(end));
+        }
+        end += kept[t];
+    }
+    positions.resize(end);
+    ids.resize(end);
+}
 
 // The smallest grid line at or above x: x itself on a line, else trunc(x / step) x step + step.
 float GridUp(float x, float step)
@@ -591,8 +614,14 @@ struct RootGenerator::RandomPass
     // The roots of every admitted face as chunks of faces, in no order; strand ids as if the list held startSize
     // roots before them. False when a chunk threw.
     bool PlaceChunks(std::size_t startSize, std::vector<ChunkRoots>& chunks) const;
-    void PlaceFaceRoots(int t, std::uint32_t perFace, std::size_t startSize, bool placementChannelValid,
-                        RandomEngine& engine, ChunkRoots& chunk) const;
+    // The roots of every admitted face straight into the arrays (replaced), in face order. False, the arrays
+    // empty, when a range of faces threw.
+    bool PlaceInArrays(UnsetVector<MeshSurfacePosition>& positions, UnsetVector<unsigned>& ids) const;
+    // The face's candidates (at most perFace): random barycentric coordinates; keep(root, j) receives each one the
+    // distribution admits, j its candidate number.
+    template <typename Keep>
+    void PlaceFaceRoots(int t, std::uint32_t perFace, bool placementChannelValid, RandomEngine& engine,
+                        Keep&& keep) const;
 
     const Vector3& Corner(int t, int k) const
     {
@@ -673,42 +702,7 @@ bool RootGenerator::GenerateRoots(RootGenerationMethod method, UnsetVector<MeshS
     {
         return true;
     }
-    std::vector<ChunkRoots> chunks;
-    if (!pass.PlaceChunks(0, chunks))
-    {
-        return false;
-    }
-    JoinInFaceOrder(chunks, positions, ids);
-    return true;
-}
-
-void RootGenerator::JoinInFaceOrder(std::vector<ChunkRoots>& chunks, UnsetVector<MeshSurfacePosition>& positions,
-                                    UnsetVector<unsigned>& ids)
-{
-    std::sort(chunks.begin(), chunks.end(),
-              [](const ChunkRoots& a, const ChunkRoots& b) { return a.firstFace < b.firstFace; });
-    std::vector<std::size_t> starts(chunks.size() + 1u, 0u);
-    for (std::size_t c = 0; c < chunks.size(); ++c)
-    {
-        starts[c + 1u] = starts[c] + chunks[c].roots.size();
-    }
-    positions.resize(starts.back());
-    ids.resize(starts.back());
-    // Copying plain records cannot throw.
-    static_cast<void>(ParallelFor(0, int(chunks.size()),
-                                  [&](int first, int last)
-                                  {
-                                      for (int c = first; c < last; ++c)
-                                      {
-                                          std::size_t i = starts[std::size_t(c)];
-                                          for (const GeneratedRoot& root : chunks[std::size_t(c)].roots)
-                                          {
-                                              positions[i] = root.surfacePosition;
-                                              ids[i] = root.strandId;
-                                              ++i;
-                                          }
-                                      }
-                                  }));
+    return pass.PlaceInArrays(positions, ids);
 }
 
 bool RootGenerator::RandomPass::Prepare()
@@ -907,7 +901,14 @@ bool RootGenerator::RandomPass::PlaceChunks(std::size_t startSize, std::vector<C
                                       continue;
                                   }
                                   cutHere += std::min(count, perFace) < count ? 1 : 0;
-                                  PlaceFaceRoots(t, perFace, startSize, placementChannelValid, engine, chunk);
+                                  PlaceFaceRoots(t, perFace, placementChannelValid, engine,
+                                                 [&](GeneratedRoot& root, std::uint32_t j)
+                                                 {
+                                                     root.strandId = owner.forceSequentialStrandIds_
+                                                                         ? std::uint32_t(startSize + chunk.roots.size())
+                                                                         : std::uint32_t(t) * perFace + j;
+                                                     chunk.roots.push_back(root);
+                                                 });
                               }
                               cutFaces += cutHere;
                               std::lock_guard<std::mutex> guard(chunksMutex);
@@ -921,10 +922,63 @@ bool RootGenerator::RandomPass::PlaceChunks(std::size_t startSize, std::vector<C
     return true;
 }
 
-// The face's roots (at most perFace): random barycentric coordinates kept where the distribution admits them.
-void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, std::size_t startSize,
-                                               bool placementChannelValid, RandomEngine& engine,
-                                               ChunkRoots& chunk) const
+bool RootGenerator::RandomPass::PlaceInArrays(UnsetVector<MeshSurfacePosition>& positions,
+                                              UnsetVector<unsigned>& ids) const
+{
+    const bool placementChannelValid = mesh.IsTextureCoordinateChannelValid(owner.textureChannel_);
+    const std::uint32_t perFace = GetStrandIdsPerFace(faces);
+    const RandomSeed seed(owner.seedTag_, owner.generatorStream_, 0, std::uint32_t(owner.randomSeed_));
+    // Each face's room, from where the rooms of the faces before it end: its share (at most perFace) when admitted.
+    std::vector<std::size_t> starts(std::size_t(faces) + 1u, 0u);
+    for (int t = 0; t < faces; ++t)
+    {
+        const std::uint32_t count = counts[std::size_t(t)];
+        const bool admitted = count != 0 && filter.Passes(t);
+        starts[std::size_t(t) + 1u] = starts[std::size_t(t)] + (admitted ? std::min(count, perFace) : 0u);
+    }
+    positions.resize(starts.back());
+    ids.resize(starts.back());
+    std::vector<std::uint32_t> kept(static_cast<std::size_t>(faces), 0u);
+    std::atomic<long long> cutFaces{0};
+    const bool generated =
+        owner.RunFaceLoop(faces,
+                          [&](int first, int last)
+                          {
+                              RandomEngine engine(seed);
+                              long long cutHere = 0;
+                              for (int t = first; t < last; ++t)
+                              {
+                                  const std::size_t start = starts[std::size_t(t)];
+                                  if (starts[std::size_t(t) + 1u] == start)
+                                  {
+                                      continue;
+                                  }
+                                  cutHere += std::min(counts[std::size_t(t)], perFace) < counts[std::size_t(t)] ? 1 : 0;
+                                  std::uint32_t& made = kept[std::size_t(t)];
+                                  PlaceFaceRoots(t, perFace, placementChannelValid, engine,
+                                                 [&](const GeneratedRoot& root, std::uint32_t j)
+                                                 {
+                                                     positions[start + made] = root.surfacePosition;
+                                                     ids[start + made] = std::uint32_t(t) * perFace + j;
+                                                     ++made;
+                                                 });
+                              }
+                              cutFaces += cutHere;
+                          });
+    if (!generated)
+    {
+        positions.clear();
+        ids.clear();
+        return false;
+    }
+    owner.ReportCutFaces(cutFaces.load());
+    CloseRejectedGaps(starts, kept, positions, ids);
+    return true;
+}
+
+template <typename Keep>
+void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, bool placementChannelValid,
+                                               RandomEngine& engine, Keep&& keep) const
 {
     engine.Seek(std::uint64_t(t));
     Vector3 uv[3] = {ZeroCorner, ZeroCorner, ZeroCorner};
@@ -944,9 +998,7 @@ void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, std
         GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
         if (owner.AcceptCandidate(textureCoordinate, root, threshold))
         {
-            root.strandId = owner.forceSequentialStrandIds_ ? std::uint32_t(startSize + chunk.roots.size())
-                                                            : std::uint32_t(t) * perFace + j;
-            chunk.roots.push_back(root);
+            keep(root, j);
         }
     }
 }

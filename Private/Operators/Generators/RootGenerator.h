@@ -254,9 +254,6 @@ private:
 
     // Appends chunk outputs to the list in face order.
     static void AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots);
-    // Chunk outputs in face order into the arrays (replaced).
-    static void JoinInFaceOrder(std::vector<ChunkRoots>& chunks, UnsetVector<MeshSurfacePosition>& positions,
-                                UnsetVector<unsigned>& ids);
     // Runs body(first, last) over [0, count): serially with forceSequentialStrandIds_ or the switch off. False when
     // a range threw in the parallel loop (reported).
     template <typename Body>

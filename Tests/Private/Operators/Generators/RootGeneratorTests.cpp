@@ -669,7 +669,7 @@ TEST(RootGenerator, MapsSampledInOneBatchKeepWhatSamplingInPlaceKeeps)
 }
 
 // Roots made into arrays are the list's roots, in its order, for every method, with and without a distribution map
-// and running ids, on any number of threads.
+// and running ids, and with candidates rejected without a map (gaps the arrays close), on any number of threads.
 TEST(RootGenerator, ArraysHoldTheRootsOfTheList)
 {
     const InMemoryPolygonMeshSA sphere = MakeSphereMesh(10.0f, 12, 16);
@@ -682,14 +682,22 @@ TEST(RootGenerator, ArraysHoldTheRootsOfTheList)
         {
             for (const bool sequential : {false, true})
             {
-                for (const bool mapped : {false, true})
+                for (const int acceptance : {0, 1, 2})
                 {
+                    const bool mapped = acceptance == 1;
                     SCOPED_TRACE(testing::Message()
                                  << "method " << int(method) << (mesh == &sphere ? " sphere" : " plane")
-                                 << (sequential ? " running ids" : "") << (mapped ? " map" : ""));
+                                 << (sequential ? " running ids" : "") << (mapped ? " map" : "")
+                                 << (acceptance == 2 ? " rejecting" : ""));
                     RampMap map(2.0f, -0.5f);
                     MappedRootGenerator mappedGenerator(map, 0.5f);
                     TestRootGenerator plainGenerator;
+                    if (acceptance == 2)
+                    {
+                        // About a third of the candidates rejected, more on some faces than on others.
+                        plainGenerator.valueAt = [](const Vector3&, const MeshSurfacePosition& position)
+                        { return position.faceIndex % 3 == 0 ? 0.2f : 0.8f; };
+                    }
                     RootGenerator& generator = mapped ? static_cast<RootGenerator&>(mappedGenerator)
                                                       : static_cast<RootGenerator&>(plainGenerator);
                     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(mesh));
