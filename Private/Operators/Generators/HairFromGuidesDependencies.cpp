@@ -846,7 +846,8 @@ bool HairFromGuidesGenerator::DependencyPass::JoinCircleCandidates()
     someRemoved = keptCount != rootCount;
     circleOffsets.resize(firstKept.back() + 1u);
     circleEntries.resize(firstEntries.back());
-    kept.resize(someRemoved ? firstKept.back() : 0u);
+    // Placed roots keep their ids here, and nothing after the join asks which root a kept one was.
+    kept.resize(someRemoved && placed == nullptr ? firstKept.back() : 0u);
     keptSurface.resize(someRemoved ? firstKept.back() : 0u);
     keptIds.resize(someRemoved && placed != nullptr ? firstKept.back() : 0u);
     const bool joined =
@@ -881,11 +882,14 @@ void HairFromGuidesGenerator::DependencyPass::ListKeptRootsOf(const CircleChunk&
     {
         if (removed[std::size_t(r)] == 0)
         {
-            kept[index] = r;
             keptSurface[index] = rootSurface[std::size_t(r)];
             if (placed != nullptr)
             {
                 keptIds[index] = placed->ids[std::size_t(r)];
+            }
+            else
+            {
+                kept[index] = r;
             }
             ++index;
         }
