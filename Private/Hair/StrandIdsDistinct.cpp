@@ -1,5 +1,7 @@
 #include "Private/Hair/StrandIdsDistinct.h"
 
+#include "Private/Hair/StrandIdsRising.h"
+
 #include "Private/ParallelFor.h"
 
 #include <tbb/task_arena.h>
@@ -106,6 +108,11 @@ private:
 
 bool StrandIdsStayDistinct(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
 {
+    // A whole new set of rising ids (a generator's roots) needs no table.
+    if (first == 0 && std::size_t(newIds.size()) == ids.size() && StrandIdsRiseStrictly(newIds))
+    {
+        return true;
+    }
     const std::int64_t count = newIds.size();
     const std::int64_t end = std::int64_t(first) + count;
     const unsigned* const written = newIds.data();
