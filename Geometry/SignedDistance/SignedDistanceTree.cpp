@@ -6,6 +6,10 @@
 #include "Geometry/SignedDistance/NearVertexGrid.h"
 #include "Geometry/SignedDistance/TriangleMeasures.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +29,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // of kSmallestBound when it is smaller), far above its roundings and far below any other face's distance.
 constexpr double kBoundWidening = 1e-9;
 constexpr double kSmallestBound = 1e-300;
+// No face: an index beyond any mesh's.
+constexpr std::uint32_t kNoFace = std::numeric_limits<std::uint32_t>::max();
 
 // Embree's hierarchy over the faces, from the vertices rounded to single precision (the search widens its radius
 // by far more than that rounding), and the near-vertex grid that starts its searches; both null when a rounded
@@ -161,9 +167,8 @@ struct NearestFace
     Eigen::RowVector3d closest = Eigen::RowVector3d::Zero();
     int tiedCount = 0; // may exceed MaxTied, then only the first MaxTied are kept
     int tied[MaxTied] = {};
-    /// Faces measured already, which the hierarchy's visits skip.
-    const std::uint32_t* skippedBegin = nullptr;
-    const std::uint32_t* skippedEnd = nullptr;
+    /// Faces measured already, which the hierarchy's visits skip; the unused entries hold kNoFace (see Skip).
+    std::uint32_t skipped[MaxSkipped] = {};
     std::uint32_t pending[BatchSize] = {};
     int pendingCount = 0;
 
@@ -171,25 +176,23 @@ struct NearestFace
     // from memory together; the distance to beat shrinks a few visits late, which only lets more faces through.
     float operator()(std::uint32_t candidate)
     {
-        if (!IsSkipped(candidate))
+        Prefetch(candidate);
+        pending[pendingCount++] = candidate;
+        if (pendingCount == BatchSize)
         {
-            Prefetch(candidate);
-            pending[pendingCount++] = candidate;
-            if (pendingCount == BatchSize)
-            {
-                MeasurePending();
-            }
+            MeasurePending();
         }
         return radius;
     }
 
-    // Measures the faces fetched since the last call. A face whose box lies beyond reach is farther than the
-    // nearest so far: measuring it would change nothing.
-    void MeasurePending()
+    // Measures the faces fetched since the last call but those measured before the search. A face whose box lies
+    // beyond reach is farther than the nearest so far: measuring it would change nothing. Kept out of line, so
+    // that the visits between two calls stay a few instructions each.
+    [[gnu::noinline]] void MeasurePending()
     {
         for (int k = 0; k < pendingCount; ++k)
         {
-            if (!(BoxSquaredDistance(pending[k]) > reach))
+            if (!(BoxSquaredDistance(pending[k]) > reach) && !IsSkipped(pending[k]))
             {
                 Measure(pending[k]);
             }
@@ -239,32 +242,66 @@ struct NearestFace
         tiedCount = 0;
     }
 
+    // Compares with every entry of the fixed-size list at once, which costs less than stopping at a match.
     bool IsSkipped(std::uint32_t candidate) const
     {
-        for (const std::uint32_t* f = skippedBegin; f != skippedEnd; ++f)
+#if defined(__SSE2__)
+        static_assert(MaxSkipped == 16, "four vectors of four entries");
+        const __m128i wanted = _mm_set1_epi32(int(candidate));
+        const auto* entries = reinterpret_cast<const __m128i*>(skipped);
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(entries), wanted),
+                                           _mm_cmpeq_epi32(_mm_loadu_si128(entries + 1), wanted));
+        const __m128i second = _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(entries + 2), wanted),
+                                            _mm_cmpeq_epi32(_mm_loadu_si128(entries + 3), wanted));
+        return _mm_movemask_epi8(_mm_or_si128(first, second)) != 0;
+#else
+        bool found = false;
+        for (std::ptrdiff_t k = 0; k < MaxSkipped; ++k)
         {
-            if (*f == candidate)
-            {
-                return true;
-            }
+            found = found || skipped[k] == candidate;
         }
-        return false;
+        return found;
+#endif
+    }
+
+    // Skips the faces [begin, end), at most MaxSkipped of them.
+    void Skip(const std::uint32_t* begin, const std::uint32_t* end)
+    {
+        std::fill(std::copy(begin, end, skipped), skipped + MaxSkipped, kNoFace);
     }
 
     // The squared distance from q to the box of the face's corners.
     double BoxSquaredDistance(std::uint32_t candidate) const
     {
         const FaceRecord& corners = tree.faceRecords[candidate];
+#if defined(__SSE2__)
+        // x and y side by side, then z: the same operations and sums as the loop below.
+        const __m128d a = _mm_loadu_pd(corners.a);
+        const __m128d b = _mm_loadu_pd(corners.b);
+        const __m128d c = _mm_loadu_pd(corners.c);
+        const __m128d point = _mm_loadu_pd(q.data());
+        const __m128d below = _mm_sub_pd(_mm_min_pd(a, _mm_min_pd(b, c)), point);
+        const __m128d above = _mm_sub_pd(point, _mm_max_pd(a, _mm_max_pd(b, c)));
+        const __m128d outside = _mm_max_pd(_mm_max_pd(below, above), _mm_setzero_pd());
+        const __m128d squares = _mm_mul_pd(outside, outside);
+        const double z = std::max(std::max(std::min(corners.a[2], std::min(corners.b[2], corners.c[2])) - q(2),
+                                           q(2) - std::max(corners.a[2], std::max(corners.b[2], corners.c[2]))),
+                                  0.0);
+        return (_mm_cvtsd_f64(squares) + _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares))) + z * z;
+#else
         double sum = 0.0;
         for (int k = 0; k < 3; ++k)
         {
             const double a = corners.a[k];
             const double b = corners.b[k];
             const double c = corners.c[k];
-            const double outside = std::max({std::min({a, b, c}) - q(k), q(k) - std::max({a, b, c}), 0.0});
+            const double below = std::min(a, std::min(b, c)) - q(k);
+            const double above = q(k) - std::max(a, std::max(b, c));
+            const double outside = std::max(std::max(below, above), 0.0);
             sum += outside * outside;
         }
         return sum;
+#endif
     }
 };
 
@@ -291,8 +328,7 @@ float MeasureNearVertex(const SignedDistanceTree& tree, const float point[3], Ne
     const float radius = nearest.radius;
     if (near.end - near.begin <= NearestFace::MaxSkipped)
     {
-        nearest.skippedBegin = near.begin;
-        nearest.skippedEnd = near.end;
+        nearest.Skip(near.begin, near.end);
     }
     else
     {
@@ -331,6 +367,7 @@ double ClosestFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, 
     {
         const float point[3] = {float(q(0)), float(q(1)), float(q(2))};
         NearestFace nearest{tree, q, tree.scene->GetMargin(point)};
+        nearest.Skip(nullptr, nullptr);
         const float radius = MeasureNearVertex(tree, point, nearest);
         tree.scene->Search(point, radius, nearest);
         nearest.MeasurePending();
