@@ -4,6 +4,10 @@
 
 #include "Geometry/Native/Matrix.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,11 +40,7 @@ public:
     {
         const Planes& planes = planes_[triangle];
         double offsets[4];
-        for (int k = 0; k < 4; ++k)
-        {
-            offsets[k] = double(planes.x[k]) * double(point.x()) + double(planes.y[k]) * double(point.y()) +
-                         double(planes.z[k]) * double(point.z()) - double(planes.w[k]);
-        }
+        Offsets(planes, point, offsets);
         // NaN offsets (no bound) pass through: every comparison with them is false.
         const double across = std::fabs(offsets[0]) - thickness_;
         const double beside = std::max(offsets[1], std::max(offsets[2], offsets[3]));
@@ -79,6 +79,37 @@ private:
     static constexpr double kDeflation = 1.0 / (1.0 + 4.0 * kSkew);
 
     static bool Bound(const Geometry::Vector3 (&corners)[3], Planes& planes, double& thickness);
+
+    /// The point's offset from each plane, x·px + y·py + z·pz − w summed in that order in double precision; with
+    /// SSE2 two planes at a time, the same operations on each.
+    static void Offsets(const Planes& planes, const Geometry::Vector3& point, double (&offsets)[4])
+    {
+#if defined(__SSE2__)
+        const __m128d px = _mm_set1_pd(double(point.x()));
+        const __m128d py = _mm_set1_pd(double(point.y()));
+        const __m128d pz = _mm_set1_pd(double(point.z()));
+        const __m128 x = _mm_load_ps(planes.x);
+        const __m128 y = _mm_load_ps(planes.y);
+        const __m128 z = _mm_load_ps(planes.z);
+        const __m128 w = _mm_load_ps(planes.w);
+        const auto pair = [&](__m128 xs, __m128 ys, __m128 zs, __m128 ws)
+        {
+            const __m128d sum =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(xs), px), _mm_mul_pd(_mm_cvtps_pd(ys), py)),
+                           _mm_mul_pd(_mm_cvtps_pd(zs), pz));
+            return _mm_sub_pd(sum, _mm_cvtps_pd(ws));
+        };
+        _mm_storeu_pd(offsets, pair(x, y, z, w));
+        _mm_storeu_pd(offsets + 2,
+                      pair(_mm_movehl_ps(x, x), _mm_movehl_ps(y, y), _mm_movehl_ps(z, z), _mm_movehl_ps(w, w)));
+#else
+        for (int k = 0; k < 4; ++k)
+        {
+            offsets[k] = double(planes.x[k]) * double(point.x()) + double(planes.y[k]) * double(point.y()) +
+                         double(planes.z[k]) * double(point.z()) - double(planes.w[k]);
+        }
+#endif
+    }
 
     std::vector<Planes> planes_;
     double thickness_ = 0.0;
