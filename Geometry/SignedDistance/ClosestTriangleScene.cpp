@@ -29,30 +29,16 @@ bool IsFinite(const float point[3])
     return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
 }
 
-} // namespace
-
-// What the point query hands to Embree's callback.
-struct ClosestTriangleScene::Callback
+// A visitor given as a function and its context.
+struct FunctionVisitor
 {
-    Visitor visit;
+    ClosestTriangleScene::Visitor visit;
     void* context;
-    const std::uint32_t* inputIndices;
-    float margin;
 
-    static bool Call(RTCPointQueryFunctionArguments* arguments)
-    {
-        const auto& callback = *static_cast<const Callback*>(arguments->userPtr);
-        const std::uint32_t triangle =
-            callback.inputIndices != nullptr ? callback.inputIndices[arguments->primID] : arguments->primID;
-        const float radius = callback.visit(callback.context, triangle) + callback.margin;
-        if (radius < arguments->query->radius)
-        {
-            arguments->query->radius = radius;
-            return true;
-        }
-        return false;
-    }
+    float operator()(std::uint32_t triangle) const { return visit(context, triangle); }
 };
+
+} // namespace
 
 ClosestTriangleScene::ClosestTriangleScene(const float* positions, std::size_t vertexCount,
                                            const std::uint32_t* corners, std::size_t triangleCount,
@@ -144,20 +130,27 @@ float ClosestTriangleScene::GetMargin(const float point[3]) const
 
 void ClosestTriangleScene::Search(const float point[3], float radius, Visitor visit, void* context) const
 {
+    FunctionVisitor visitor{visit, context};
+    Search(point, radius, visitor);
+}
+
+void ClosestTriangleScene::Query(const float point[3], float radius, RTCPointQueryFunction function,
+                                 void* visitor) const
+{
     if (scene_ == nullptr || !IsFinite(point))
     {
         return;
     }
-    Callback callback{visit, context, inputIndices_.empty() ? nullptr : inputIndices_.data(), GetMargin(point)};
+    VisitContext context{visitor, inputIndices_.empty() ? nullptr : inputIndices_.data(), GetMargin(point)};
     RTCPointQuery query;
     query.x = point[0];
     query.y = point[1];
     query.z = point[2];
-    query.radius = radius + callback.margin;
+    query.radius = radius + context.margin;
     query.time = 0.0f;
     RTCPointQueryContext queryContext;
     rtcInitPointQueryContext(&queryContext);
-    rtcPointQuery(static_cast<RTCScene>(scene_), &query, &queryContext, &Callback::Call, &callback);
+    rtcPointQuery(static_cast<RTCScene>(scene_), &query, &queryContext, function, &context);
 }
 
 } // namespace Zantiv::Geometry

@@ -3,6 +3,8 @@
 // that exact point-triangle rules of any precision can run on only the few triangles near a point.
 #pragma once
 
+#include <embree3/rtcore.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,17 +52,42 @@ public:
     /// hierarchy skips its boxes. Does not fail.
     float GetMargin(const float point[3]) const;
 
-    /// The same with any callable taking the triangle index and returning the new distance to beat.
+    /// The same with any callable taking the triangle index and returning the new distance to beat; Embree calls
+    /// it through a function of its own type, in which it is expanded.
     template <class Visit>
     void Search(const float point[3], float radius, Visit& visit) const
     {
-        Search(
-            point, radius,
-            [](void* context, std::uint32_t triangle) { return (*static_cast<Visit*>(context))(triangle); }, &visit);
+        Query(point, radius, &Visiting<Visit>, &visit);
     }
 
 private:
-    struct Callback;
+    /// What a search hands to Embree's callback besides the query.
+    struct VisitContext
+    {
+        void* visitor;
+        const std::uint32_t* inputIndices;
+        float margin;
+    };
+
+    // Embree's callback for a visitor of type Visit: visits the triangle and shrinks the query's radius to the
+    // distance it returns, widened by the margin.
+    template <class Visit>
+    static bool Visiting(RTCPointQueryFunctionArguments* arguments)
+    {
+        const auto& context = *static_cast<const VisitContext*>(arguments->userPtr);
+        const std::uint32_t triangle =
+            context.inputIndices != nullptr ? context.inputIndices[arguments->primID] : arguments->primID;
+        const float radius = (*static_cast<Visit*>(context.visitor))(triangle) + context.margin;
+        if (radius < arguments->query->radius)
+        {
+            arguments->query->radius = radius;
+            return true;
+        }
+        return false;
+    }
+
+    // The point query through function, which reads a VisitContext for visitor.
+    void Query(const float point[3], float radius, RTCPointQueryFunction function, void* visitor) const;
 
     void* scene_ = nullptr;
     std::size_t triangleCount_ = 0;
