@@ -230,7 +230,12 @@ void CommonHairSA::SetStrandCount(int count)
     }
     if (hasGuideDependency_)
     {
-        ResizeFilled(oldGuideDependency_.Write(), size, GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
+        // The three-guide records are only written (SetGuideDependencies and the deprecated record access write
+        // what they return), never read: they grow with those writes, and here only shrink with the strands.
+        if (oldGuideDependency_.Read().size() > size)
+        {
+            oldGuideDependency_.Write().resize(size);
+        }
         ResizeGuideEntryTables(count);
     }
     if (usesPerStrandRotationAngles_)
@@ -261,7 +266,7 @@ void CommonHairSA::SetStrandCount(int count)
         {
             if (channel.dataType == 0)
             {
-                channel.data.resize(size, Zero);
+                ResizeFilled(channel.data, size, Zero);
             }
         }
     }
@@ -321,7 +326,7 @@ void CommonHairSA::ResizeVertexArrays(int count, bool zeroPositions)
         {
             if (channel.dataType != 0)
             {
-                channel.data.resize(size, Zero);
+                ResizeFilled(channel.data, size, Zero);
             }
         }
     }

@@ -136,7 +136,7 @@ bool CommonHairSA::SetTextureCoordinates(int channel, int first, int count, cons
         return false;
     }
     TextureCoordinatesChannel& target = textureCoordinates_.Write()[std::size_t(channel)];
-    target.data.resize(size, ZeroPoint);
+    ResizeFilled(target.data, size, ZeroPoint);
     ParallelCopy(values, std::size_t(count), target.data.data() + first);
     target.dataType = perStrand ? int(StrandDataType::PerStrand) : int(StrandDataType::PerVertex);
     return true;
@@ -150,7 +150,8 @@ Vector3* CommonHairSA::GetPerStrandTextureCoordinatesForWriting(int channel)
     }
     const std::size_t size = std::size_t(std::max(GetStrandCount(), 0));
     TextureCoordinatesChannel& target = textureCoordinates_.Write()[std::size_t(channel)];
-    target.data.resize(size, ZeroPoint);
+    // A new strand count grows the channel in parallel blocks: the caller writes it right after, on many threads.
+    ResizeFilled(target.data, size, ZeroPoint);
     target.dataType = int(StrandDataType::PerStrand);
     return target.data.data();
 }

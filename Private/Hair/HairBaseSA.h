@@ -30,10 +30,11 @@ class HairBaseSA : public IHair
 {
 public:
     // One texture-coordinate channel: its data type (StrandDataType as int) and one (u, v, w) per strand or vertex.
+    // New elements are set by whoever grows the array (in parallel blocks where it is large).
     struct TextureCoordinatesChannel
     {
         int dataType = int(StrandDataType::PerStrand);
-        std::vector<Vector3> data;
+        UnsetVector<Vector3> data;
     };
 
     // Strands hanging on other strands are resolved over at most this many passes (and texture coordinates follow

@@ -133,6 +133,19 @@ StrandTransform BlendFrames(const StrandTransform& a, const StrandTransform& b, 
 
 namespace
 {
+// Whether any of count positions hangs on a strand. A position on a strand has a third coordinate below -0.5, so a
+// branch-free pass over those coordinates clears most blocks; a block with one gets the exact test.
+bool AnyOnStrand(const MeshSurfacePosition* positions, int count)
+{
+    bool below = false;
+    for (int k = 0; k < count; ++k)
+    {
+        below |= positions[k].barycentricCoordinate[2] < -0.5f;
+    }
+    return below &&
+           std::any_of(positions, positions + count, [](const MeshSurfacePosition& p) { return p.IsOnStrand(); });
+}
+
 // Whether every strand of [first, last) gives its surface position and stands on the mesh (not on another strand),
 // until stop is set. The positions are read in blocks, where they lie when the hair allows it; a block the hair does
 // not give at once is read strand by strand, so the answer is that of reading each strand alone.
@@ -146,7 +159,7 @@ bool StrandsStandOnMesh(const HairBaseSA& hair, int first, int last, const std::
         const MeshSurfacePosition* inPlace = hair.GetSurfaceDependenciesInPlace(s, n);
         if (inPlace != nullptr)
         {
-            if (std::any_of(inPlace, inPlace + n, [](const MeshSurfacePosition& p) { return p.IsOnStrand(); }))
+            if (AnyOnStrand(inPlace, n))
             {
                 return false;
             }

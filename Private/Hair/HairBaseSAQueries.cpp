@@ -247,7 +247,13 @@ struct FaceCornerCoordinates
 // than triangles; a triangle with a corner's index outside the channel is marked unreadable.
 class ChannelCornerTable
 {
+    // Triangles one task reads at least: a triangle takes tens of nanoseconds, so smaller tasks cost more to hand
+    // out than they save.
+    static constexpr int TriangleReadGrain = 128;
+
 public:
+    // Reads the table on several threads; a read that throws is made again on the calling thread, which then
+    // meets the failure as a serial read would.
     void Read(const IPolygonMeshSA& mesh, int channel, int coordinateCount, int triangleCount)
     {
         std::vector<Vector3> coordinates(std::size_t(std::max(coordinateCount, 0)));
@@ -255,13 +261,32 @@ public:
         {
             mesh.GetTextureCoordinates(channel, 0, coordinateCount, coordinates.data());
         }
-        corners_.resize(std::size_t(triangleCount) * 3u);
-        readable_.assign(std::size_t(triangleCount), 0);
-        for (int face = 0; face < triangleCount; ++face)
+        // Unreadable triangles leave their corners unset: they are never read.
+        corners_ = MakeUnsetVector<Vector3>(std::size_t(triangleCount) * 3u);
+        readable_ = MakeUnsetVector<std::uint8_t>(std::size_t(triangleCount));
+        const auto readFaces = [&](int first, int last) { ReadFaces(mesh, channel, coordinates, first, last); };
+        if (!ParallelFor(0, triangleCount, readFaces, TriangleReadGrain))
+        {
+            readFaces(0, triangleCount);
+        }
+    }
+
+    bool IsRead() const { return !readable_.empty(); }
+    bool IsReadable(int face) const { return readable_[std::size_t(face)] != 0; }
+    const Vector3* Corners(int face) const { return &corners_[std::size_t(face) * 3u]; }
+
+private:
+    // Reads the corners of faces [first, last) from the channel's coordinates.
+    void ReadFaces(const IPolygonMeshSA& mesh, int channel, const std::vector<Vector3>& coordinates, int first,
+                   int last)
+    {
+        const int coordinateCount = int(coordinates.size());
+        const auto inside = [&](int index) { return index >= 0 && index < coordinateCount; };
+        for (int face = first; face < last; ++face)
         {
             int indices[3] = {0, 0, 0};
             mesh.GetTriangleTextureCoordinateIndices(indices, channel, face);
-            const auto inside = [&](int index) { return index >= 0 && index < coordinateCount; };
+            readable_[std::size_t(face)] = 0;
             if (!inside(indices[0]) || !inside(indices[1]) || !inside(indices[2]))
             {
                 continue;
@@ -274,13 +299,8 @@ public:
         }
     }
 
-    bool IsRead() const { return !readable_.empty(); }
-    bool IsReadable(int face) const { return readable_[std::size_t(face)] != 0; }
-    const Vector3* Corners(int face) const { return &corners_[std::size_t(face) * 3u]; }
-
-private:
-    std::vector<Vector3> corners_;
-    std::vector<std::uint8_t> readable_;
+    UnsetVector<Vector3> corners_;
+    UnsetVector<std::uint8_t> readable_;
 };
 
 } // namespace

@@ -23,7 +23,8 @@ bool IdArraysEqual(const std::vector<unsigned>& a, const std::vector<unsigned>& 
     {
         return false;
     }
-    constexpr std::size_t block = ParallelCopyBlockBytes / sizeof(unsigned);
+    // Blocks of 64 KB: the ids of a hair of a hundred thousand strands are compared on several threads too.
+    constexpr std::size_t block = std::size_t(1) << 14;
     const std::size_t count = a.size();
     if (count < 2 * block)
     {

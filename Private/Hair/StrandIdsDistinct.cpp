@@ -64,7 +64,8 @@ public:
             ++bits_;
         }
         const std::int64_t size = std::int64_t(1) << bits_;
-        slots_ = std::make_unique<std::atomic<unsigned>[]>(std::size_t(size));
+        // Default-initialised, not zeroed: the parallel pass below gives every slot its first value.
+        slots_.reset(new std::atomic<unsigned>[std::size_t(size)]);
         mask_ = std::uint64_t(size) - 1u;
         RunInIdBlocks(size,
                       [&](std::int64_t begin, std::int64_t end)

@@ -5,7 +5,9 @@
 #include "Tests/Private/TestMeshes.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -270,6 +272,65 @@ TEST(HairQueries, TextureCoordinatesOfAManyStrandRangeMatchThoseOfEachStrandOnUn
     EXPECT_GT(rangeFailures, 0u);
     EXPECT_EQ(capture.Failures(), 2u * rangeFailures);
     EXPECT_GT(zeros, count / 10); // five faces of 35 read zero
+}
+
+TEST(HairQueries, GeneratedTextureCoordinatesOfManyTrianglesAreThoseOfEachStrandOnAnyThreadCount)
+{
+    // More triangles than one task of the corner table reads, unreadable ones in several of its tasks, faces
+    // before and beyond the mesh, and enough strands for the channel to grow in several blocks: every generated
+    // value is what the strand's own read gives, serially and on one, two and eight threads.
+    ReportCapture capture;
+    InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 16, 16);
+    const int broken[4] = {0, mesh.GetTextureCoordinateCount(0), 1, 2};
+    for (const int polygon : {3, 100, 201, 255})
+    {
+        mesh.SetPolygonTextureVertexIndices(0, polygon, 0, 4, broken);
+    }
+    const int triangles = mesh.GetTriangleCount();
+    ASSERT_GT(triangles, 256);
+    const int strandCount = 60000;
+    TestHair hair;
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(strandCount);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(strandCount));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const float u = float(s % 89) / 89.0f;
+        const float v = float(s % 11) / 11.0f * (1.0f - u);
+        positions[std::size_t(s)] = MeshSurfacePosition{s % (triangles + 7) - 2, Vector3(u, v, 1.0f - u - v)};
+    }
+    hair.SetSurfaceDependencies(0, strandCount, positions.data());
+    std::vector<Vector3> expected(static_cast<std::size_t>(strandCount));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        ASSERT_TRUE(hair.GetTextureCoordinatesFromMesh(mesh, 0, s, 1, &expected[std::size_t(s)]));
+    }
+    const std::uint32_t strandFailures = capture.Failures();
+    EXPECT_GT(strandFailures, 0u);
+    for (const int threads : {0, 1, 2, 8})
+    {
+        SCOPED_TRACE(testing::Message() << "threads " << threads << " (0: serial)");
+        ParallelLoopsEnabled = threads > 0;
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                        std::size_t(std::max(threads, 1)));
+        TestHair generated;
+        generated.SetHasSurfaceDependency(true);
+        generated.SetStrandCount(strandCount);
+        generated.SetSurfaceDependencies(0, strandCount, positions.data());
+        const std::uint32_t before = capture.Failures();
+        const bool made = generated.GenerateTextureCoordinatesFromMesh(mesh);
+        ParallelLoopsEnabled = true;
+        ASSERT_TRUE(made);
+        EXPECT_EQ(capture.Failures() - before, strandFailures) << "each strand on a broken triangle is reported";
+        std::vector<Vector3> values(static_cast<std::size_t>(strandCount), Vector3(-1.0f, -1.0f, -1.0f));
+        ASSERT_TRUE(generated.GetTextureCoordinates(0, 0, strandCount, values.data(), StrandDataType::PerStrand));
+        int firstWrong = -1;
+        for (int s = 0; s < strandCount && firstWrong < 0; ++s)
+        {
+            firstWrong = values[std::size_t(s)] == expected[std::size_t(s)] ? -1 : s;
+        }
+        EXPECT_EQ(firstWrong, -1);
+    }
 }
 
 TEST(HairQueries, ClosestStrandRoots)

@@ -859,6 +859,10 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
         ASSERT_TRUE(hair.SetPerStrandRotationAngles(1, 1, &angle));
         ASSERT_TRUE(hair.SetStrandGroups(1, 1, &group));
         ASSERT_TRUE(hair.SetWidths(1, 1, &width));
+        hair.SetTextureCoordinateChannelCount(2);
+        const Vector3 uv(0.25f, 0.75f, 1.0f);
+        ASSERT_TRUE(hair.SetTextureCoordinates(0, 1, 1, &uv, StrandDataType::PerStrand));
+        ASSERT_TRUE(hair.SetTextureCoordinates(1, 1, 1, &uv, StrandDataType::PerVertex));
 
         hair.SetStrandCount(count);
         hair.SetVertexCount(vertexCount);
@@ -877,6 +881,10 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
         ASSERT_TRUE(hair.GetPerStrandRotationAngles(0, count, angles.data()));
         ASSERT_TRUE(hair.GetStrandGroups(0, count, groups.data()));
         ASSERT_TRUE(hair.GetWidths(0, vertexCount, widths.data()));
+        std::vector<Vector3> strandUvs(static_cast<std::size_t>(count), uv);
+        std::vector<Vector3> vertexUvs(static_cast<std::size_t>(vertexCount), uv);
+        ASSERT_TRUE(hair.GetTextureCoordinates(0, 0, count, strandUvs.data(), StrandDataType::PerStrand));
+        ASSERT_TRUE(hair.GetTextureCoordinates(1, 0, vertexCount, vertexUvs.data(), StrandDataType::PerVertex));
 
         EXPECT_EQ(topologies[1].pointCount, 2);
         EXPECT_EQ(transforms[1], transform);
@@ -899,6 +907,11 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
         }
         EXPECT_EQ(firstWrong, -1);
         EXPECT_EQ(std::count(widths.begin() + 2, widths.end(), 0.0f), vertexCount - 2);
+        const Vector3 zero(0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(strandUvs[1], uv);
+        EXPECT_EQ(vertexUvs[1], uv);
+        EXPECT_EQ(std::count(strandUvs.begin() + 2, strandUvs.end(), zero), count - 2);
+        EXPECT_EQ(std::count(vertexUvs.begin() + 2, vertexUvs.end(), zero), vertexCount - 2);
     }
 }
 
