@@ -464,72 +464,20 @@ private:
         return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(low)), _mm_load_ps(high), 1);
     }
 
-    __attribute__((target("avx"))) static __m256 DotWide(const __m256 a[3], const __m256 b[3])
-    {
-        return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a[0], b[0]), _mm256_mul_ps(a[1], b[1])),
-                             _mm256_mul_ps(a[2], b[2]));
-    }
-
-    // SegmentDistance eight lanes at once.
-    __attribute__((target("avx"))) static __m256 SegmentDistanceWide(const __m256 origin[3], const __m256 edge[3])
-    {
-        const __m256 along =
-            _mm256_div_ps(_mm256_sub_ps(_mm256_setzero_ps(), DotWide(origin, edge)), DotWide(edge, edge));
-        const __m256 t = _mm256_min_ps(_mm256_max_ps(along, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-        __m256 offset[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            offset[k] = _mm256_add_ps(origin[k], _mm256_mul_ps(t, edge[k]));
-        }
-        return DotWide(offset, offset);
-    }
-
     // EstimateDistances for the eight triangles of two groups at once.
     __attribute__((target("avx"))) unsigned EstimateDistancesWide(const TriangleGroup& first,
                                                                   const TriangleGroup& second, float limit,
                                                                   float estimate[BucketSize]) const
     {
-        __m256 origin[3];
-        __m256 e0[3];
-        __m256 e1[3];
-        __m256 originB[3];
-        __m256 e2[3];
-        for (int k = 0; k < 3; ++k)
+        __m256 corner[3][3];
+        for (int v = 0; v < 3; ++v)
         {
-            const __m256 p = _mm256_set1_ps(point_[k]);
-            const __m256 a = LoadWide(first.corner[0][k], second.corner[0][k]);
-            const __m256 b = LoadWide(first.corner[1][k], second.corner[1][k]);
-            const __m256 c = LoadWide(first.corner[2][k], second.corner[2][k]);
-            origin[k] = _mm256_sub_ps(a, p);
-            e0[k] = _mm256_sub_ps(b, a);
-            e1[k] = _mm256_sub_ps(c, a);
-            originB[k] = _mm256_sub_ps(b, p);
-            e2[k] = _mm256_sub_ps(c, b);
+            for (int k = 0; k < 3; ++k)
+            {
+                corner[v][k] = LoadWide(first.corner[v][k], second.corner[v][k]);
+            }
         }
-        const __m256 zero = _mm256_setzero_ps();
-        const __m256 d00 = DotWide(e0, e0);
-        const __m256 d01 = DotWide(e0, e1);
-        const __m256 d11 = DotWide(e1, e1);
-        const __m256 d20 = _mm256_sub_ps(zero, DotWide(origin, e0));
-        const __m256 d21 = _mm256_sub_ps(zero, DotWide(origin, e1));
-        const __m256 det = _mm256_sub_ps(_mm256_mul_ps(d00, d11), _mm256_mul_ps(d01, d01));
-        const __m256 s = _mm256_sub_ps(_mm256_mul_ps(d11, d20), _mm256_mul_ps(d01, d21));
-        const __m256 t = _mm256_sub_ps(_mm256_mul_ps(d00, d21), _mm256_mul_ps(d01, d20));
-        const __m256 inside = _mm256_and_ps(
-            _mm256_and_ps(_mm256_cmp_ps(s, zero, _CMP_GE_OQ), _mm256_cmp_ps(t, zero, _CMP_GE_OQ)),
-            _mm256_and_ps(_mm256_cmp_ps(_mm256_add_ps(s, t), det, _CMP_LE_OQ), _mm256_cmp_ps(det, zero, _CMP_GT_OQ)));
-        const __m256 u = _mm256_div_ps(s, det);
-        const __m256 v = _mm256_div_ps(t, det);
-        __m256 offset[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            offset[k] = _mm256_add_ps(origin[k], _mm256_add_ps(_mm256_mul_ps(u, e0[k]), _mm256_mul_ps(v, e1[k])));
-        }
-        const __m256 plane = DotWide(offset, offset);
-        const __m256 edges =
-            _mm256_min_ps(SegmentDistanceWide(origin, e0),
-                          _mm256_min_ps(SegmentDistanceWide(origin, e1), SegmentDistanceWide(originB, e2)));
-        const __m256 result = _mm256_or_ps(_mm256_and_ps(inside, plane), _mm256_andnot_ps(inside, edges));
+        const __m256 result = EstimateTriangleDistancesWide(corner, point_);
         _mm256_storeu_ps(estimate, result);
         return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(result, _mm256_set1_ps(limit), _CMP_LE_OQ)));
     }

@@ -58,10 +58,83 @@ float GridLongestEdge(const Vector3& a, const Vector3& b, const Vector3& c)
     return std::max({(b - a).length(), (c - b).length(), (a - c).length()});
 }
 
+#if defined(HV_TRIANGLE_DISTANCE_WIDE)
+// Row r of the eight listed rows (FaceRows, twelve floats each, from rows) as four eight-lane columns: lane j of
+// column k is float k of row r of the row listed[j].
+__attribute__((target("avx"))) void TransposeWide(const float* rows, const std::uint32_t* listed, int r,
+                                                  __m256 (&column)[4])
+{
+    __m256 v[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        const __m128 low = _mm_load_ps(rows + 12 * std::size_t(listed[j]) + 4 * r);
+        const __m128 high = _mm_load_ps(rows + 12 * std::size_t(listed[4 + j]) + 4 * r);
+        v[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+    }
+    const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(v[0], v[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(v[2], v[3]);
+    column[0] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    column[1] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    column[2] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    column[3] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+
+// The estimates, margins and face bits of eight listed rows at once, written to eight entries of each array.
+__attribute__((target("avx"))) void EstimateEightListed(const float* rows, const std::uint32_t* listed,
+                                                        const Vector3& point, float* estimates, float* margins,
+                                                        std::uint32_t* faces)
+{
+    __m256 columns[3][4];
+    for (int r = 0; r < 3; ++r)
+    {
+        TransposeWide(rows, listed, r, columns[r]);
+    }
+    // Rows (ax, ay, az, bx), (by, bz, cx, cy), (cz, margin, face, 0).
+    const __m256 corner[3][3] = {{columns[0][0], columns[0][1], columns[0][2]},
+                                 {columns[0][3], columns[1][0], columns[1][1]},
+                                 {columns[1][2], columns[1][3], columns[2][0]}};
+    _mm256_storeu_ps(estimates, EstimateTriangleDistancesWide(corner, point));
+    _mm256_storeu_ps(margins, columns[2][1]);
+    _mm256_storeu_ps(reinterpret_cast<float*>(faces), columns[2][2]);
+}
+
+// The smallest of sqrt(estimate * (1 - 1e-6)) - 2 margin over the first count entries but skip, in double
+// precision, four at a time: the values the scalar loop compares, and +infinity when there are none. A NaN
+// estimate is passed over, as the scalar comparison passes it over.
+__attribute__((target("avx"))) double SmallestBelowWide(const float* estimates, const float* margins,
+                                                        std::uint32_t count, std::uint32_t skip)
+{
+    const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    __m256d smallest = infinity;
+    for (std::uint32_t k = 0; k < count; k += 4)
+    {
+        const __m256d estimate = _mm256_cvtps_pd(_mm_loadu_ps(estimates + k));
+        const __m256d margin = _mm256_cvtps_pd(_mm_loadu_ps(margins + k));
+        const __m256d below = _mm256_sub_pd(_mm256_sqrt_pd(_mm256_mul_pd(estimate, _mm256_set1_pd(1.0 - 1e-6))),
+                                            _mm256_mul_pd(_mm256_set1_pd(2.0), margin));
+        // Lanes past count, the skipped one and NaN values count as +infinity.
+        const __m256d lane = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+        const __m256d used = _mm256_and_pd(_mm256_cmp_pd(lane, _mm256_set1_pd(double(count)), _CMP_LT_OQ),
+                                           _mm256_cmp_pd(lane, _mm256_set1_pd(double(skip)), _CMP_NEQ_OQ));
+        const __m256d kept = _mm256_and_pd(used, _mm256_cmp_pd(below, below, _CMP_ORD_Q));
+        smallest = _mm256_min_pd(smallest, _mm256_blendv_pd(infinity, below, kept));
+    }
+    const __m128d half = _mm_min_pd(_mm256_castpd256_pd128(smallest), _mm256_extractf128_pd(smallest, 1));
+    return _mm_cvtsd_f64(_mm_min_sd(half, _mm_unpackhi_pd(half, half)));
+}
+#endif
+
 } // namespace
 
-ClosestTriangleGrid::ClosestTriangleGrid(const IndexedTriangles& mesh)
+ClosestTriangleGrid::ClosestTriangleGrid(const IndexedTriangles& mesh, AabbTree::EstimateWidth width)
 {
+#if defined(HV_TRIANGLE_DISTANCE_WIDE)
+    wideEstimates_ = width == AabbTree::EstimateWidth::Widest && __builtin_cpu_supports("avx");
+#else
+    static_cast<void>(width);
+#endif
     const std::size_t count = mesh.faces.size();
     if (count == 0 || count >= (std::size_t(1) << 31))
     {
@@ -281,7 +354,8 @@ long long ClosestTriangleGrid::CellOf(const Vector3& point) const
     long long index[3];
     for (int axis = 0; axis < 3; ++axis)
     {
-        const double cell = std::floor((double(point[axis]) - origin_[axis]) * inverseCell_);
+        // Truncation floors the coordinates the test lets through.
+        const double cell = (double(point[axis]) - origin_[axis]) * inverseCell_;
         if (!(cell >= 0.0 && cell < double(dims_[axis])))
         {
             return -1; // outside the grid, or not a number
@@ -331,48 +405,175 @@ float ClosestTriangleGrid::Margin(std::uint64_t face) const
     return face < faceMargins_.size() ? faceMargins_[std::size_t(face)] : std::numeric_limits<float>::infinity();
 }
 
-float ClosestTriangleGrid::Clearance(const Vector3& point, std::uint64_t face) const
+const std::uint32_t* ClosestTriangleGrid::Listed(const Vector3& point, std::uint32_t& count) const
 {
-    const float none = -std::numeric_limits<float>::infinity();
     if (cellStart_.empty())
     {
-        return none;
+        return nullptr;
     }
     const long long cell = CellOf(point);
     if (cell < 0)
     {
-        return none;
+        return nullptr;
     }
     const std::uint32_t first = cellStart_[std::size_t(cell)];
-    const std::uint32_t count = cellStart_[std::size_t(cell) + 1] - first;
-    if (count > MaxListed)
+    count = cellStart_[std::size_t(cell) + 1] - first;
+    return count <= MaxListed ? &cellFaces_[first] : nullptr;
+}
+
+std::uint32_t ClosestTriangleGrid::EstimateListed(const Vector3& point, const std::uint32_t* listed,
+                                                  std::uint32_t count, ListedEstimates& out) const
+{
+#if defined(HV_TRIANGLE_DISTANCE_WIDE)
+    if (wideEstimates_)
     {
-        return none;
+        // Eight rows at a time; a last four are paired with padding rows, whose results lie past count.
+        const float* table = &faceRows_[0].row[0][0];
+        std::uint32_t k = 0;
+        for (; k + 8 <= count; k += 8)
+        {
+            EstimateEightListed(table, listed + k, point, out.estimates + k, out.margins + k, out.faces + k);
+        }
+        if (k < count)
+        {
+            const std::uint32_t last[8] = {listed[k],   listed[k + 1], listed[k + 2], listed[k + 3],
+                                           paddingRow_, paddingRow_,   paddingRow_,   paddingRow_};
+            EstimateEightListed(table, last, point, out.estimates + k, out.margins + k, out.faces + k);
+        }
     }
+    else
+#endif
+    {
+        for (std::uint32_t k = 0; k < count; k += 4)
+        {
+            alignas(16) float corner[3][3][4];
+            Transpose(listed + k, corner, out.margins + k);
+            EstimateTriangleDistances(corner, point, out.estimates + k);
+            for (std::uint32_t lane = 0; lane < 4; ++lane)
+            {
+                std::memcpy(&out.faces[k + lane], &faceRows_[listed[k + lane]].row[2][2], sizeof(std::uint32_t));
+            }
+        }
+    }
+    // Padding rows only end a cell's list.
+    std::uint32_t real = count;
+    while (real > 0 && listed[real - 1] == paddingRow_)
+    {
+        --real;
+    }
+    return real;
+}
+
+float ClosestTriangleGrid::ListedClearance(const ListedEstimates& listed, std::uint32_t count, std::uint32_t skip) const
+{
     // Triangles the cell does not list lie beyond its reach.
     double clearance = double(reach_) - double(largestMargin_);
-    const std::uint32_t* listed = &cellFaces_[first];
-    for (std::uint32_t k = 0; k < count; k += 4)
+#if defined(HV_TRIANGLE_DISTANCE_WIDE)
+    if (wideEstimates_)
     {
-        alignas(16) float corner[3][3][4];
-        alignas(16) float margin[4];
-        alignas(16) float estimate[4];
-        Transpose(listed + k, corner, margin);
-        EstimateTriangleDistances(corner, point, estimate);
-        for (std::uint32_t lane = 0; lane < 4; ++lane)
+        clearance = std::min(clearance, SmallestBelowWide(listed.estimates, listed.margins, count, skip));
+    }
+    else
+#endif
+    {
+        for (std::uint32_t k = 0; k < count; ++k)
         {
-            std::uint32_t listedFace = 0;
-            std::memcpy(&listedFace, &faceRows_[listed[k + lane]].row[2][2], sizeof(listedFace));
-            if (listed[k + lane] == paddingRow_ || listedFace == face)
+            // The estimate rounds by up to the margin, and the tree's own distance by as much again.
+            const double below =
+                std::sqrt(double(listed.estimates[k]) * (1.0 - 1e-6)) - 2.0 * double(listed.margins[k]);
+            clearance = k != skip && below < clearance ? below : clearance;
+        }
+    }
+    return clearance > 0.0 ? float(clearance * (1.0 - 1e-6)) : -std::numeric_limits<float>::infinity();
+}
+
+float ClosestTriangleGrid::Clearance(const Vector3& point, std::uint64_t face) const
+{
+    std::uint32_t count = 0;
+    const std::uint32_t* listed = Listed(point, count);
+    if (listed == nullptr)
+    {
+        return -std::numeric_limits<float>::infinity();
+    }
+    ListedEstimates estimates;
+    const std::uint32_t real = EstimateListed(point, listed, count, estimates);
+    std::uint32_t skip = 0;
+    while (skip < real && std::uint64_t(estimates.faces[skip]) != face)
+    {
+        ++skip;
+    }
+    return ListedClearance(estimates, real, skip);
+}
+
+ClosestTriangleGrid::Nearest ClosestTriangleGrid::NearestListed(const Vector3& point) const
+{
+    std::uint32_t count = 0;
+    const std::uint32_t* listed = Listed(point, count);
+    return listed != nullptr ? NearestOf(point, listed, count) : Nearest();
+}
+
+void ClosestTriangleGrid::NearestListed(const Vector3* points, std::size_t count, Nearest* nearest) const
+{
+    constexpr std::size_t group = 64;
+    long long cells[group];
+    for (std::size_t first = 0; first < count; first += group)
+    {
+        const std::size_t n = std::min(group, count - first);
+        // Each point's cell, then its list, then the rows it lists start loading while the others' are found.
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            cells[k] = cellStart_.empty() ? -1 : CellOf(points[first + k]);
+            if (cells[k] >= 0)
+            {
+                __builtin_prefetch(&cellStart_[std::size_t(cells[k])]);
+            }
+        }
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            if (cells[k] >= 0)
+            {
+                __builtin_prefetch(&cellFaces_[cellStart_[std::size_t(cells[k])]]);
+            }
+        }
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            nearest[first + k] = Nearest();
+            if (cells[k] < 0)
             {
                 continue;
             }
-            // The estimate rounds by up to the margin, and the tree's own distance by as much again.
-            const double below = std::sqrt(double(estimate[lane]) * (1.0 - 1e-6)) - 2.0 * double(margin[lane]);
-            clearance = below < clearance ? below : clearance;
+            const std::uint32_t start = cellStart_[std::size_t(cells[k])];
+            const std::uint32_t listedCount = cellStart_[std::size_t(cells[k]) + 1] - start;
+            if (listedCount <= MaxListed)
+            {
+                nearest[first + k] = NearestOf(points[first + k], &cellFaces_[start], listedCount);
+            }
         }
     }
-    return clearance > 0.0 ? float(clearance * (1.0 - 1e-6)) : none;
+}
+
+ClosestTriangleGrid::Nearest ClosestTriangleGrid::NearestOf(const Vector3& point, const std::uint32_t* listed,
+                                                            std::uint32_t count) const
+{
+    Nearest nearest;
+    ListedEstimates estimates;
+    const std::uint32_t real = EstimateListed(point, listed, count, estimates);
+    std::uint32_t best = real;
+    float smallest = std::numeric_limits<float>::infinity();
+    for (std::uint32_t k = 0; k < real; ++k)
+    {
+        if (estimates.estimates[k] < smallest)
+        {
+            smallest = estimates.estimates[k];
+            best = k;
+        }
+    }
+    if (best < real)
+    {
+        nearest.face = estimates.faces[best];
+        nearest.clearance = ListedClearance(estimates, real, best);
+    }
+    return nearest;
 }
 
 bool ClosestTriangleGrid::Proves(float distance, float margin, double clearance)

@@ -1,12 +1,15 @@
 // What proves, for a point near a mesh, that AabbTree's closest-triangle search would answer with a given
 // triangle, without searching: a uniform grid lists for each cell every triangle that comes within reach of it, and
 // gives how far from a point every triangle but one lies at least. A later point near the first, with that
-// triangle much nearer than the others' distance, has the same answer whatever order the tree visits them in.
+// triangle much nearer than the others' distance, has the same answer whatever order the tree visits them in. A
+// point no search has answered yet gets the nearest triangle its cell lists, which the same proof may settle.
 #pragma once
 
 #include "Geometry/Native/AabbTree.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Zantiv::Geometry
@@ -26,13 +29,31 @@ class ClosestTriangleGrid
 public:
     /// Builds the grid over the triangles a tree is built over (vertex indices inside the mesh). A mesh without
     /// triangles, with a corner that is not finite or with a triangle too thin to measure with margin gets a grid
-    /// that proves nothing. Reads the mesh during construction only.
-    explicit ClosestTriangleGrid(const IndexedTriangles& mesh);
+    /// that proves nothing. Reads the mesh during construction only. The width says how many listed triangles a
+    /// query estimates at once, as for the tree: either gives the same answers bit for bit.
+    explicit ClosestTriangleGrid(const IndexedTriangles& mesh,
+                                 AabbTree::EstimateWidth width = AabbTree::EstimateWidth::Widest);
 
     /// A distance C such that the tree's distance from any point q to every triangle but face is at least
     /// C - |q - point|; -infinity when the grid cannot tell (a refused mesh, a point outside the grid or in a cell
     /// of too many triangles).
     float Clearance(const Vector3& point, std::uint64_t face) const;
+
+    /// What the grid tells of a point no search has answered yet: the triangle its cell lists with the smallest
+    /// estimated distance (the first listed on ties), and how far every other triangle lies at least, as Clearance
+    /// gives it for that triangle.
+    struct Nearest
+    {
+        std::uint64_t face = AabbTree::NoFace;
+        float clearance = -std::numeric_limits<float>::infinity();
+    };
+
+    /// The nearest listed triangle of a point and its clearance; NoFace and -infinity where Clearance cannot tell
+    /// or the point's cell lists no triangle. The triangle need not be the tree's answer: Proves says when it is.
+    Nearest NearestListed(const Vector3& point) const;
+    /// NearestListed for count points at once, nearest[k] for points[k]: the same answers, the cells of a few dozen
+    /// points loaded side by side. The arrays must not overlap.
+    void NearestListed(const Vector3* points, std::size_t count, Nearest* nearest) const;
 
     /// The rounding margin of a face's distances; +infinity for a face the grid does not measure.
     float Margin(std::uint64_t face) const;
@@ -62,6 +83,24 @@ private:
     void Transpose(const std::uint32_t* listed, float (&corner)[3][3][4], float* margin) const;
     // The cell of a point, or -1 when it lies outside the grid.
     long long CellOf(const Vector3& point) const;
+    // The listed rows of a point's cell (count a multiple of four), or null when the grid cannot tell there.
+    const std::uint32_t* Listed(const Vector3& point, std::uint32_t& count) const;
+    // The estimated squared distances from a point to listed rows, their margins and faces; room for the eight
+    // rows at a time that wide estimates write.
+    struct ListedEstimates
+    {
+        float estimates[MaxListed + 4];
+        float margins[MaxListed + 4];
+        std::uint32_t faces[MaxListed + 4];
+    };
+    // Estimates count listed rows; returns how many of them are triangles (padding rows end the list).
+    std::uint32_t EstimateListed(const Vector3& point, const std::uint32_t* listed, std::uint32_t count,
+                                 ListedEstimates& out) const;
+    // NearestListed on the count listed rows of the point's cell.
+    Nearest NearestOf(const Vector3& point, const std::uint32_t* listed, std::uint32_t count) const;
+    // How far every one of the first count listed triangles but the one in row skip lies at least by its estimate
+    // and margin, and every triangle the cell does not list by the reach: the clearance Clearance gives.
+    float ListedClearance(const ListedEstimates& listed, std::uint32_t count, std::uint32_t skip) const;
 
     double origin_[3] = {0.0, 0.0, 0.0};
     double inverseCell_ = 0.0;
@@ -78,6 +117,8 @@ private:
     std::vector<std::uint32_t> cellFaces_;
     std::vector<FaceRows> faceRows_;
     std::uint32_t paddingRow_ = 0;
+    /// Whether the estimates are formed eight at a time (the processor has 256-bit registers).
+    bool wideEstimates_ = false;
 };
 
 } // namespace Zantiv::Geometry

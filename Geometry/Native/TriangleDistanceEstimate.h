@@ -8,6 +8,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__GNUC__)
+#include <immintrin.h>
+#define HV_TRIANGLE_DISTANCE_WIDE 1
+#endif
 #endif
 
 namespace Zantiv::Geometry
@@ -42,6 +46,28 @@ inline float SegmentDistance(const Matrix<3, 1, float>& origin, const Matrix<3, 
     const float along = -origin.dot(edge) / edge.lengthSquared();
     const float t = along > 0.0f ? std::min(along, 1.0f) : 0.0f;
     return (origin + edge * t).lengthSquared();
+}
+#endif
+
+#if defined(HV_TRIANGLE_DISTANCE_WIDE)
+__attribute__((target("avx"), always_inline)) inline __m256 DotWide(const __m256 a[3], const __m256 b[3])
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a[0], b[0]), _mm256_mul_ps(a[1], b[1])),
+                         _mm256_mul_ps(a[2], b[2]));
+}
+
+// SegmentDistance eight lanes at once.
+__attribute__((target("avx"), always_inline)) inline __m256 SegmentDistanceWide(const __m256 origin[3],
+                                                                                const __m256 edge[3])
+{
+    const __m256 along = _mm256_div_ps(_mm256_sub_ps(_mm256_setzero_ps(), DotWide(origin, edge)), DotWide(edge, edge));
+    const __m256 t = _mm256_min_ps(_mm256_max_ps(along, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    __m256 offset[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        offset[k] = _mm256_add_ps(origin[k], _mm256_mul_ps(t, edge[k]));
+    }
+    return DotWide(offset, offset);
 }
 #endif
 } // namespace TriangleDistanceLanes
@@ -125,5 +151,55 @@ inline void EstimateTriangleDistances(const float (&corner)[3][3][4], const Matr
     }
 #endif
 }
+
+#if defined(HV_TRIANGLE_DISTANCE_WIDE)
+/// EstimateTriangleDistances for eight triangles at once, corner[v][k] holding coordinate k of corner v of every
+/// lane's triangle: the same operations in the same order, so the same value in every lane. Only for processors
+/// with AVX (callers ask __builtin_cpu_supports("avx")).
+__attribute__((target("avx"), always_inline)) inline __m256
+EstimateTriangleDistancesWide(const __m256 (&corner)[3][3], const Matrix<3, 1, float>& point)
+{
+    using TriangleDistanceLanes::DotWide;
+    using TriangleDistanceLanes::SegmentDistanceWide;
+    __m256 origin[3];
+    __m256 e0[3];
+    __m256 e1[3];
+    __m256 originB[3];
+    __m256 e2[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const __m256 p = _mm256_set1_ps(point[k]);
+        origin[k] = _mm256_sub_ps(corner[0][k], p);
+        e0[k] = _mm256_sub_ps(corner[1][k], corner[0][k]);
+        e1[k] = _mm256_sub_ps(corner[2][k], corner[0][k]);
+        originB[k] = _mm256_sub_ps(corner[1][k], p);
+        e2[k] = _mm256_sub_ps(corner[2][k], corner[1][k]);
+    }
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 d00 = DotWide(e0, e0);
+    const __m256 d01 = DotWide(e0, e1);
+    const __m256 d11 = DotWide(e1, e1);
+    const __m256 d20 = _mm256_sub_ps(zero, DotWide(origin, e0));
+    const __m256 d21 = _mm256_sub_ps(zero, DotWide(origin, e1));
+    const __m256 det = _mm256_sub_ps(_mm256_mul_ps(d00, d11), _mm256_mul_ps(d01, d01));
+    const __m256 s = _mm256_sub_ps(_mm256_mul_ps(d11, d20), _mm256_mul_ps(d01, d21));
+    const __m256 t = _mm256_sub_ps(_mm256_mul_ps(d00, d21), _mm256_mul_ps(d01, d20));
+    const __m256 inside = _mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(s, zero, _CMP_GE_OQ), _mm256_cmp_ps(t, zero, _CMP_GE_OQ)),
+        _mm256_and_ps(_mm256_cmp_ps(_mm256_add_ps(s, t), det, _CMP_LE_OQ), _mm256_cmp_ps(det, zero, _CMP_GT_OQ)));
+    const __m256 u = _mm256_div_ps(s, det);
+    const __m256 v = _mm256_div_ps(t, det);
+    __m256 offset[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        offset[k] = _mm256_add_ps(origin[k], _mm256_add_ps(_mm256_mul_ps(u, e0[k]), _mm256_mul_ps(v, e1[k])));
+    }
+    const __m256 plane = DotWide(offset, offset);
+    const __m256 edges =
+        _mm256_min_ps(SegmentDistanceWide(origin, e0),
+                      _mm256_min_ps(SegmentDistanceWide(origin, e1), SegmentDistanceWide(originB, e2)));
+    return _mm256_or_ps(_mm256_and_ps(inside, plane), _mm256_andnot_ps(inside, edges));
+}
+#endif
 
 } // namespace Zantiv::Geometry

@@ -3,6 +3,9 @@
 
 #include "Geometry/Native/TreeTriangleRuleLanes.h"
 #include "NativeTools/Assert.h"
+#include "Private/ParallelFor.h"
+
+#include <tbb/parallel_invoke.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +39,7 @@ bool SamePointBits(const Geometry::Vector3& a, const Geometry::Vector3& b)
 
 } // namespace
 
-PointDistanceMesh::PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry::Transform& transform)
+PointDistanceMesh::PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry::Transform& transform, Use use)
     : mesh_(std::make_unique<Geometry::IndexedTriangles>())
     , transform_(transform)
 {
@@ -63,7 +66,7 @@ PointDistanceMesh::PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry:
             mesh_->faces[face][corner] = static_cast<std::uint64_t>(vertexIndex);
         }
     }
-    Build();
+    Build(use);
 }
 
 PointDistanceMesh::PointDistanceMesh(const std::vector<Geometry::Vector3>& vertices,
@@ -88,7 +91,7 @@ PointDistanceMesh::PointDistanceMesh(const std::vector<Geometry::Vector3>& verti
             mesh_->faces[face][corner] = static_cast<std::uint64_t>(vertexIndex);
         }
     }
-    Build();
+    Build(Use::ClosestPoints);
 }
 
 PointDistanceMesh::~PointDistanceMesh()
@@ -98,9 +101,25 @@ PointDistanceMesh::~PointDistanceMesh()
     mesh_.reset();
 }
 
-void PointDistanceMesh::Build()
+void PointDistanceMesh::Build(Use use)
 {
-    tree_ = std::make_unique<Geometry::AabbTree>(*mesh_);
+    const auto buildTree = [this] { tree_ = std::make_unique<Geometry::AabbTree>(*mesh_); };
+    if (use == Use::NearbyAnswers && ParallelLoopsEnabled.load(std::memory_order_relaxed))
+    {
+        // Both read the copied mesh only.
+        tbb::parallel_invoke(buildTree, [this] { BuildGrid(); });
+        return;
+    }
+    buildTree();
+    if (use == Use::NearbyAnswers)
+    {
+        BuildGrid();
+    }
+}
+
+void PointDistanceMesh::BuildGrid() const
+{
+    std::call_once(gridOnce_, [this] { grid_ = std::make_unique<Geometry::ClosestTriangleGrid>(*mesh_); });
 }
 
 float PointDistanceMesh::GetClosestPoint(const Geometry::Vector3& point, Geometry::Vector3& closestPoint,
@@ -133,12 +152,16 @@ float PointDistanceMesh::GetClosestTriangleNear(const Geometry::Vector3& point, 
 {
     const Geometry::Vector3 local = inverseTransform_.transformPoint(point);
     Geometry::AabbTree::ClosestTriangle answer;
-    if (!AnswerNear(local, kept, answer))
+    Proposal proposal;
+    const bool proposed = Propose(local, kept, proposal);
+    if (!proposed || !AnswerOnProposal(local, proposal,
+                                       Geometry::AabbTree::ClosestPointOnTriangle(
+                                           local, proposal.corners[0], proposal.corners[1], proposal.corners[2]),
+                                       answer))
     {
-        const Geometry::AabbTree::OthersBeyond others = OthersBeyondKept(local, kept);
-        tree_->FindClosestTriangles(&local, 1, &others, &answer);
-        KeepSearched(local, answer, kept);
+        Search(local, proposal.basis, answer);
     }
+    kept = proposal.basis;
     return TakeAnswer(answer, closestPoint, faceIndex, corners);
 }
 
@@ -155,6 +178,10 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
     Geometry::AabbTree::ClosestTriangle searchAnswers[group];
     int searched[group];
     int proposal[group];
+    Proposal proposals[group];
+    Geometry::Vector3 coldPoints[group];
+    int cold[group];
+    Geometry::ClosestTriangleGrid::Nearest coldNearest[group];
     Geometry::Vector3 proposedPoints[group];
     std::array<Geometry::Vector3, 3> proposedCorners[group];
     Geometry::Vector3 proposedClosest[group];
@@ -166,14 +193,29 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
             local[k] = inverseTransform_.transformPoint(points[first + k]);
         }
         PrefetchKept(kept + first, n);
-        // The closest points on the kept triangles that may prove their answers, side by side.
-        int proposed = 0;
+        // What was kept, else the grid's nearest triangles asked side by side, may prove the answers.
+        int coldCount = 0;
         for (int k = 0; k < n; ++k)
         {
+            if (!ProposeKept(local[k], *kept[first + k], proposals[k]))
+            {
+                coldPoints[coldCount] = local[k];
+                cold[coldCount++] = k;
+            }
+        }
+        if (coldCount > 0)
+        {
+            Grid().NearestListed(coldPoints, std::size_t(coldCount), coldNearest);
+        }
+        int proposed = 0;
+        for (int k = 0, c = 0; k < n; ++k)
+        {
             proposal[k] = -1;
-            if (Proposes(local[k], *kept[first + k], proposedCorners[proposed]))
+            const bool isCold = c < coldCount && cold[c] == k;
+            if (!isCold || ProposeNearest(*kept[first + k], coldNearest[c++], local[k], proposals[k]))
             {
                 proposedPoints[proposed] = local[k];
+                proposedCorners[proposed] = proposals[k].corners;
                 proposal[k] = proposed++;
             }
         }
@@ -182,10 +224,10 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
         for (int k = 0; k < n; ++k)
         {
             const int j = proposal[k];
-            if (j < 0 || !AnswerOnKept(local[k], *kept[first + k], proposedCorners[j], proposedClosest[j], answers[k]))
+            if (j < 0 || !AnswerOnProposal(local[k], proposals[k], proposedClosest[j], answers[k]))
             {
                 searchPoints[searchCount] = local[k];
-                searchOthers[searchCount] = OthersBeyondKept(local[k], *kept[first + k]);
+                searchOthers[searchCount] = OthersBeyondKept(local[k], proposals[k].basis);
                 searched[searchCount++] = k;
             }
         }
@@ -194,10 +236,11 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
         {
             const int k = searched[j];
             answers[k] = searchAnswers[j];
-            KeepSearched(local[k], answers[k], *kept[first + k]);
+            KeepSearched(local[k], answers[k], proposals[k].basis);
         }
         for (int k = 0; k < n; ++k)
         {
+            *kept[first + k] = proposals[k].basis;
             FoundTriangle& out = found[first + k];
             out.distance = TakeAnswer(answers[k], out.closestPoint, out.faceIndex, out.corners);
         }
@@ -243,8 +286,50 @@ void PointDistanceMesh::KeepSearched(const Geometry::Vector3& local, const Geome
     }
 }
 
-bool PointDistanceMesh::Proposes(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                                 std::array<Geometry::Vector3, 3>& corners) const
+bool PointDistanceMesh::Propose(const Geometry::Vector3& local, const NearbyAnswer& kept, Proposal& proposal) const
+{
+    return ProposeKept(local, kept, proposal) || ProposeNearest(kept, Grid().NearestListed(local), local, proposal);
+}
+
+bool PointDistanceMesh::ProposeKept(const Geometry::Vector3& local, const NearbyAnswer& kept, Proposal& proposal) const
+{
+    proposal.basis = kept;
+    proposal.fromGrid = false;
+    if (!KeptProposes(local, kept))
+    {
+        return false;
+    }
+    TakeCorners(proposal);
+    return true;
+}
+
+bool PointDistanceMesh::ProposeNearest(const NearbyAnswer& kept, const Geometry::ClosestTriangleGrid::Nearest& nearest,
+                                       const Geometry::Vector3& local, Proposal& proposal) const
+{
+    proposal.basis = kept;
+    proposal.fromGrid = false;
+    if (nearest.face == Geometry::AabbTree::NoFace || !(nearest.clearance > 0.0f))
+    {
+        return false;
+    }
+    proposal.basis.point = local;
+    proposal.basis.faceIndex = int(nearest.face);
+    proposal.basis.clearance = nearest.clearance;
+    proposal.fromGrid = true;
+    TakeCorners(proposal);
+    return true;
+}
+
+void PointDistanceMesh::TakeCorners(Proposal& proposal) const
+{
+    const std::array<std::uint64_t, 3>& face = mesh_->faces[std::size_t(proposal.basis.faceIndex)];
+    for (std::size_t corner = 0; corner < 3; ++corner)
+    {
+        proposal.corners[corner] = mesh_->vertices[std::size_t(face[corner])];
+    }
+}
+
+bool PointDistanceMesh::KeptProposes(const Geometry::Vector3& local, const NearbyAnswer& kept) const
 {
     if (kept.faceIndex < 0 || std::size_t(kept.faceIndex) >= mesh_->faces.size())
     {
@@ -252,46 +337,35 @@ bool PointDistanceMesh::Proposes(const Geometry::Vector3& local, const NearbyAns
     }
     // The point the kept triangle was found for, bit for bit, has that answer again (a search depends on its point
     // alone), even where another triangle lies as near; any other point needs the kept clearance.
-    if (!(kept.clearance > 0.0f) && !SamePointBits(local, kept.point))
-    {
-        return false;
-    }
-    const std::array<std::uint64_t, 3>& face = mesh_->faces[std::size_t(kept.faceIndex)];
-    for (std::size_t corner = 0; corner < 3; ++corner)
-    {
-        corners[corner] = mesh_->vertices[std::size_t(face[corner])];
-    }
-    return true;
+    return kept.clearance > 0.0f || SamePointBits(local, kept.point);
 }
 
-bool PointDistanceMesh::AnswerOnKept(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                                     const std::array<Geometry::Vector3, 3>& corners, const Geometry::Vector3& closest,
-                                     Geometry::AabbTree::ClosestTriangle& answer) const
+bool PointDistanceMesh::AnswerOnProposal(const Geometry::Vector3& local, const Proposal& proposal,
+                                         const Geometry::Vector3& closest,
+                                         Geometry::AabbTree::ClosestTriangle& answer) const
 {
+    const NearbyAnswer& basis = proposal.basis;
     const float distance = std::sqrt((local - closest).lengthSquared());
-    if (!std::isfinite(distance) || (!SamePointBits(local, kept.point) && !ClearanceProves(local, kept, distance)))
+    // The grid's triangle was not found by a search: only its clearance proves it, even for its own point.
+    const bool searchedHere = !proposal.fromGrid && SamePointBits(local, basis.point);
+    if (!std::isfinite(distance) || (!searchedHere && !ClearanceProves(local, basis, distance)))
     {
         return false;
     }
     answer.distance = distance;
     answer.point = closest;
-    answer.face = std::uint64_t(kept.faceIndex);
-    answer.corners = corners;
-    answer.vertices = mesh_->faces[std::size_t(kept.faceIndex)];
+    answer.face = std::uint64_t(basis.faceIndex);
+    answer.corners = proposal.corners;
+    answer.vertices = mesh_->faces[std::size_t(basis.faceIndex)];
     return true;
 }
 
-bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                                   Geometry::AabbTree::ClosestTriangle& answer) const
+void PointDistanceMesh::Search(const Geometry::Vector3& local, NearbyAnswer& basis,
+                               Geometry::AabbTree::ClosestTriangle& answer) const
 {
-    std::array<Geometry::Vector3, 3> corners;
-    if (!Proposes(local, kept, corners))
-    {
-        return false;
-    }
-    const Geometry::Vector3 closest =
-        Geometry::AabbTree::ClosestPointOnTriangle(local, corners[0], corners[1], corners[2]);
-    return AnswerOnKept(local, kept, corners, closest, answer);
+    const Geometry::AabbTree::OthersBeyond others = OthersBeyondKept(local, basis);
+    tree_->FindClosestTriangles(&local, 1, &others, &answer);
+    KeepSearched(local, answer, basis);
 }
 
 double PointDistanceMesh::KeptClearance(const Geometry::Vector3& local, const NearbyAnswer& kept)
@@ -348,7 +422,7 @@ float PointDistanceMesh::TakeAnswer(const Geometry::AabbTree::ClosestTriangle& a
 
 const Geometry::ClosestTriangleGrid& PointDistanceMesh::Grid() const
 {
-    std::call_once(gridOnce_, [this] { grid_ = std::make_unique<Geometry::ClosestTriangleGrid>(*mesh_); });
+    BuildGrid();
     return *grid_;
 }
 

@@ -30,10 +30,18 @@ public:
         float clearance = -std::numeric_limits<float>::infinity();
     };
 
+    /// What an instance is built for: closest points, or also the nearby answers of GetClosestTriangleNear, whose
+    /// grid of triangles is then built beside the tree (in parallel) rather than by the first call that needs it.
+    enum class Use
+    {
+        ClosestPoints,
+        NearbyAnswers,
+    };
+
     /// Copies the mesh's vertices and triangles (transform maps the mesh frame to the query frame). A mesh without
     /// triangles raises "faceCount > 0u" as std::logic_error; a triangle naming a vertex outside the mesh raises
     /// std::out_of_range. Nothing is built then.
-    PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry::Transform& transform);
+    PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry::Transform& transform, Use use = Use::ClosestPoints);
 
     /// The same over vertex and triangle vectors.
     PointDistanceMesh(const std::vector<Geometry::Vector3>& vertices, const std::vector<std::array<int, 3>>& triangles,
@@ -54,9 +62,10 @@ public:
                              Geometry::Vector3 (&corners)[3]) const;
 
     /// GetClosestTriangle bit for bit, answered without a search where kept (what earlier calls found for a point
-    /// near this one, on this instance) proves the answer or was found for this very point; otherwise searched, kept
-    /// updated to serve later calls (from the second search that finds the same triangle on). A default NearbyAnswer
-    /// proves nothing.
+    /// near this one, on this instance) proves the answer or was found for this very point; where kept cannot tell
+    /// (a default NearbyAnswer, say), where the mesh's grid of triangles proves the triangle it finds nearest;
+    /// otherwise searched. kept is updated to serve later calls: with the grid's triangle and clearance when that
+    /// is the answer, else with the triangle found (its clearance measured from the second search that finds it).
     float GetClosestTriangleNear(const Geometry::Vector3& point, NearbyAnswer& kept, Geometry::Vector3& closestPoint,
                                  int& faceIndex, Geometry::Vector3 (&corners)[3]) const;
 
@@ -80,19 +89,35 @@ public:
     bool Copies(const IPolygonMeshSA& mesh) const;
 
 private:
-    void Build();
-    // The tree's answer for a point in the mesh frame when kept proves it is its triangle.
-    bool AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                    Geometry::AabbTree::ClosestTriangle& answer) const;
-    // Whether kept may prove the answer for local (its triangle is one of the mesh's, found for this very point or
-    // with a clearance), with that triangle's corners.
-    bool Proposes(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                  std::array<Geometry::Vector3, 3>& corners) const;
-    // The answer on kept's triangle, whose corners and closest point to local are given, when it was found for
-    // this very point or its clearance proves it.
-    bool AnswerOnKept(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                      const std::array<Geometry::Vector3, 3>& corners, const Geometry::Vector3& closest,
-                      Geometry::AabbTree::ClosestTriangle& answer) const;
+    void Build(Use use);
+    // Builds the grid once, whoever asks first.
+    void BuildGrid() const;
+    // What may prove the answer for a point in the mesh frame without a search: what was kept, or else the
+    // grid's nearest triangle with its clearance, with that triangle's corners; the basis is also what tells a
+    // search for the point how far the other triangles lie, and what is kept after it.
+    struct Proposal
+    {
+        NearbyAnswer basis;
+        bool fromGrid = false;
+        std::array<Geometry::Vector3, 3> corners;
+    };
+    // Sets proposal from kept or the grid; false when neither names a triangle that may prove the answer.
+    bool Propose(const Geometry::Vector3& local, const NearbyAnswer& kept, Proposal& proposal) const;
+    // Sets proposal from kept; false, with kept as the basis, when kept cannot prove the answer.
+    bool ProposeKept(const Geometry::Vector3& local, const NearbyAnswer& kept, Proposal& proposal) const;
+    // Sets proposal from the grid's nearest triangle for local; false, with kept as the basis, when there is none.
+    bool ProposeNearest(const NearbyAnswer& kept, const Geometry::ClosestTriangleGrid::Nearest& nearest,
+                        const Geometry::Vector3& local, Proposal& proposal) const;
+    // The corners of the basis's triangle.
+    void TakeCorners(Proposal& proposal) const;
+    // Whether kept may prove the answer for local: its triangle is one of the mesh's, found for this very point or
+    // with a clearance.
+    bool KeptProposes(const Geometry::Vector3& local, const NearbyAnswer& kept) const;
+    // The answer on the proposed triangle, whose closest point to local is given, when the proposal proves it.
+    bool AnswerOnProposal(const Geometry::Vector3& local, const Proposal& proposal, const Geometry::Vector3& closest,
+                          Geometry::AabbTree::ClosestTriangle& answer) const;
+    // Searches the tree for local, told what basis knows, and keeps what the search found in basis.
+    void Search(const Geometry::Vector3& local, NearbyAnswer& basis, Geometry::AabbTree::ClosestTriangle& answer) const;
     // Starts loading the triangles of count kept answers.
     void PrefetchKept(NearbyAnswer* const* kept, int count) const;
     // Keeps what a search for local found, as GetClosestTriangleNear describes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -281,6 +282,52 @@ TEST(ClosestTriangleGrid, ProvedTrianglesAreTheTreesAnswers)
     }
 }
 
+// The nearest listed triangle of a point carries the clearance Clearance gives for it, and where that clearance
+// proves it the tree answers with it; near a smooth mesh most points are proved so, without a search. Queries that
+// estimate four triangles at a time, and all points asked at once, give the same triangles and clearances bit for
+// bit as the widest one at a time.
+TEST(ClosestTriangleGrid, NearestListedTriangleIsProvedAsTheTreesAnswer)
+{
+    for (const MeshCase& test : MeshCases())
+    {
+        const AabbTree tree(test.mesh);
+        const ClosestTriangleGrid grid(test.mesh);
+        const ClosestTriangleGrid fourWide(test.mesh, AabbTree::EstimateWidth::Four);
+        const std::vector<Vector3> points = PointsNear(test.mesh, 29, 4000, test.reach);
+        std::vector<ClosestTriangleGrid::Nearest> together(points.size());
+        grid.NearestListed(points.data(), points.size(), together.data());
+        int proved = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            const ClosestTriangleGrid::Nearest nearest = grid.NearestListed(points[i]);
+            for (const ClosestTriangleGrid::Nearest& other : {fourWide.NearestListed(points[i]), together[i]})
+            {
+                ASSERT_EQ(other.face, nearest.face) << test.name << " point " << i;
+                ASSERT_EQ(std::memcmp(&other.clearance, &nearest.clearance, sizeof(float)), 0) << test.name << " " << i;
+            }
+            if (nearest.face == AabbTree::NoFace)
+            {
+                EXPECT_EQ(nearest.clearance, -std::numeric_limits<float>::infinity());
+                continue;
+            }
+            const float clearance = grid.Clearance(points[i], nearest.face);
+            ASSERT_EQ(std::memcmp(&clearance, &nearest.clearance, sizeof(float)), 0) << test.name << " point " << i;
+            ASSERT_EQ(fourWide.Clearance(points[i], nearest.face), clearance) << test.name << " point " << i;
+            const float distance = TreeDistance(test.mesh, std::size_t(nearest.face), points[i]);
+            if (!ClosestTriangleGrid::Proves(distance, grid.Margin(nearest.face), double(nearest.clearance)))
+            {
+                continue;
+            }
+            ++proved;
+            const AabbTree::ClosestTriangle answer = tree.FindClosestTriangle(points[i]);
+            ASSERT_EQ(answer.face, nearest.face) << test.name << " point " << i;
+            ASSERT_EQ(answer.distance, distance) << test.name << " point " << i;
+        }
+        EXPECT_GE(double(proved), test.provedAtLeast * double(points.size())) << test.name;
+        EXPECT_EQ(proved > 0, grid.IsUsable() && test.provedAtLeast > 0.0) << test.name;
+    }
+}
+
 // Two copies of one triangle, and the edge two triangles share: the tree may answer with either, so the clearance
 // from one to the other is no more than their distances, and nothing is proved there.
 TEST(ClosestTriangleGrid, TiesProveNothing)
@@ -310,6 +357,14 @@ TEST(ClosestTriangleGrid, TiesProveNothing)
                 << t << " " << lift;
         }
     }
+    // The nearest listed triangle on the copies is one of them, and its clearance proves nothing either.
+    for (const Vector3& point : onTheCopies)
+    {
+        const ClosestTriangleGrid::Nearest nearest = grid.NearestListed(point);
+        ASSERT_TRUE(nearest.face == 0 || nearest.face == 2) << point[0] << " " << point[1];
+        EXPECT_FALSE(ClosestTriangleGrid::Proves(TreeDistance(twins, std::size_t(nearest.face), point),
+                                                 grid.Margin(nearest.face), nearest.clearance));
+    }
     // Well inside the second triangle it is proved.
     const Vector3 inside(0.8f, 0.7f, 0.0f);
     EXPECT_TRUE(ClosestTriangleGrid::Proves(TreeDistance(twins, 1, inside), grid.Margin(1), grid.Clearance(inside, 1)));
@@ -335,6 +390,7 @@ TEST(ClosestTriangleGrid, RefusedMeshesAndPointsTellNothing)
         const ClosestTriangleGrid grid(*mesh);
         EXPECT_FALSE(grid.IsUsable());
         EXPECT_EQ(grid.Clearance(Vector3(0.5f, 0.0f, 0.0f), 0), none);
+        EXPECT_EQ(grid.NearestListed(Vector3(0.5f, 0.0f, 0.0f)).face, AabbTree::NoFace);
         EXPECT_EQ(grid.Margin(0), std::numeric_limits<float>::infinity());
     }
     const IndexedTriangles sphere = Sphere(8, 16, 1.0f, Vector3(0, 0, 0));
@@ -344,6 +400,8 @@ TEST(ClosestTriangleGrid, RefusedMeshesAndPointsTellNothing)
                                  Vector3(std::numeric_limits<float>::infinity(), 1.0f, 0.0f)})
     {
         EXPECT_EQ(grid.Clearance(point, 0), none);
+        EXPECT_EQ(grid.NearestListed(point).face, AabbTree::NoFace);
+        EXPECT_EQ(grid.NearestListed(point).clearance, none);
     }
     EXPECT_FALSE(ClosestTriangleGrid::Proves(0.0f, 0.0f, 0.001));
     EXPECT_TRUE(ClosestTriangleGrid::Proves(0.0f, 0.0f, 0.0011));

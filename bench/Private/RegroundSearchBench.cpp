@@ -1,12 +1,16 @@
 // Closest-point searches as frizz issues them when it moves the roots of the groom scene and grounds them again:
 // 100,000 roots at random by area on a sphere of 64 × 32 quads, each pushed off its surface point by up to 0.02
-// along the surface and a little along the normal, searched one by one in strand order.
+// along the surface and a little along the normal, searched one by one in strand order, and in batches with nothing
+// kept as on a first application.
 #include "Private/Mesh/InternalHairGrounder.h"
 #include "Private/Mesh/PointDistanceMesh.h"
+
+#include "Geometry/Native/AabbTree.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -88,6 +92,86 @@ void BM_RegroundSearch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(roots.size()));
 }
 BENCHMARK(BM_RegroundSearch)->Unit(benchmark::kMillisecond);
+
+// The same roots as frizz's first application finds them: in batches of 64, nothing kept from an earlier search.
+void BM_RegroundSearchFirst(benchmark::State& state)
+{
+    const PointDistanceMesh distances(Sphere(), Geometry::Transform::Identity());
+    const std::vector<Vector3> roots = MovedRoots();
+    const int count = int(roots.size());
+    std::vector<MeshSurfacePosition> positions(roots.size());
+    std::vector<PointDistanceMesh::NearbyAnswer> kept(roots.size());
+    std::vector<MeshSurfacePosition*> positionEntries;
+    std::vector<PointDistanceMesh::NearbyAnswer*> keptEntries;
+    for (std::size_t r = 0; r < roots.size(); ++r)
+    {
+        positionEntries.push_back(&positions[r]);
+        keptEntries.push_back(&kept[r]);
+    }
+    std::vector<InternalHairGrounder::RootState> states(roots.size());
+    // The structures the searches use are built before the first pass.
+    InternalHairGrounder::FindRootPositions(distances, roots.data(), 1, positionEntries.data(), keptEntries.data(),
+                                            states.data());
+    for (auto _ : state)
+    {
+        std::fill(kept.begin(), kept.end(), PointDistanceMesh::NearbyAnswer());
+        for (int first = 0; first < count; first += 64)
+        {
+            const int n = std::min(64, count - first);
+            InternalHairGrounder::FindRootPositions(distances, roots.data() + first, n, positionEntries.data() + first,
+                                                    keptEntries.data() + first, states.data() + first);
+        }
+        benchmark::DoNotOptimize(positions.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(roots.size()));
+}
+BENCHMARK(BM_RegroundSearchFirst)->Unit(benchmark::kMillisecond);
+
+// The tree's own searches for the same roots in batches of 64, without what the grid of triangles tells: what
+// the first application's searches cost without the grid.
+void BM_RegroundTreeBatches(benchmark::State& state)
+{
+    const InMemoryPolygonMeshSA& mesh = Sphere();
+    Geometry::IndexedTriangles triangles;
+    triangles.vertices.resize(std::size_t(mesh.GetVertexCount()));
+    mesh.GetVertices(0, mesh.GetVertexCount(), triangles.vertices.data());
+    std::vector<int> corners(std::size_t(mesh.GetTriangleCount()) * 3);
+    mesh.GetTriangleVertexIndices(0, mesh.GetTriangleCount(), corners.data());
+    for (std::size_t t = 0; t < corners.size(); t += 3)
+    {
+        triangles.faces.push_back(
+            {std::uint64_t(corners[t]), std::uint64_t(corners[t + 1]), std::uint64_t(corners[t + 2])});
+    }
+    const Geometry::AabbTree tree(triangles);
+    const std::vector<Vector3> roots = MovedRoots();
+    std::vector<Geometry::AabbTree::ClosestTriangle> answers(roots.size());
+    for (auto _ : state)
+    {
+        for (std::size_t first = 0; first < roots.size(); first += 64)
+        {
+            tree.FindClosestTriangles(roots.data() + first, std::min<std::size_t>(64, roots.size() - first),
+                                      answers.data() + first);
+        }
+        benchmark::DoNotOptimize(answers.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(roots.size()));
+}
+BENCHMARK(BM_RegroundTreeBatches)->Unit(benchmark::kMillisecond);
+
+// What the first search on a new distance mesh of the sphere waits for: the copy of the mesh and the structures
+// the searches use.
+void BM_RegroundDistanceMeshBuild(benchmark::State& state)
+{
+    const Vector3 root(0.0f, 1.0f, 0.0f);
+    for (auto _ : state)
+    {
+        const PointDistanceMesh distances(Sphere(), Geometry::Transform::Identity());
+        MeshSurfacePosition position;
+        PointDistanceMesh::NearbyAnswer kept;
+        benchmark::DoNotOptimize(InternalHairGrounder::FindRootPosition(distances, root, position, kept));
+    }
+}
+BENCHMARK(BM_RegroundDistanceMeshBuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -64,12 +64,13 @@ const PointDistanceMesh& Frizzer::GetDistanceMesh(const IPolygonMeshSA& mesh)
     {
         return *built;
     }
-    std::lock_guard<std::mutex> guard(distanceMeshMutex_);
-    if (distanceMesh_ == nullptr)
-    {
-        distanceMesh_ = std::make_unique<PointDistanceMesh>(mesh, Geometry::Transform::Identity());
-        builtDistanceMesh_.store(distanceMesh_.get(), std::memory_order_release);
-    }
+    tbb::collaborative_call_once(*distanceMeshOnce_,
+                                 [&]
+                                 {
+                                     distanceMesh_ = std::make_unique<PointDistanceMesh>(
+                                         mesh, Geometry::Transform::Identity(), PointDistanceMesh::Use::NearbyAnswers);
+                                     builtDistanceMesh_.store(distanceMesh_.get(), std::memory_order_release);
+                                 });
     return *distanceMesh_;
 }
 
@@ -141,6 +142,7 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
     if (distanceMesh_ == nullptr)
     {
         std::fill(searchedRoots_.begin(), searchedRoots_.end(), PointDistanceMesh::NearbyAnswer());
+        distanceMeshOnce_ = std::make_unique<tbb::collaborative_once_flag>();
     }
     builtDistanceMesh_.store(distanceMesh_.get());
     if (groundsRoots_)

@@ -13,6 +13,8 @@
 #include "Private/Mesh/InternalHairGrounder.h"
 #include "Private/StrandGroupApplicationTester.h"
 
+#include <tbb/collaborative_call_once.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -84,8 +86,8 @@ private:
     bool GroundMovedRoots(HairBaseSA& hairBase, const IPolygonMeshSA* distributionMesh);
     void AddOutlierChannel(int strandCount);
 
-    // The closest-point structure of the mesh, built on first use (thread-safe) and kept for later applications
-    // to the same mesh.
+    // The closest-point structure of the mesh, built on first use (thread-safe: threads that wait for it help to
+    // build it) and kept for later applications to the same mesh.
     const PointDistanceMesh& GetDistanceMesh(const IPolygonMeshSA& mesh);
     // The states of the moved roots of strands[k], given in object space in roots[k], into rootStates_ with their
     // surface positions in rootPositions_; what the searches found is kept for the next application. Thread-safe
@@ -105,7 +107,7 @@ private:
     // triangles stay the same) and one position and state per strand (InternalHairGrounder::RootState), kept from
     // one application to the next.
     bool groundsRoots_ = false;
-    std::mutex distanceMeshMutex_;
+    std::unique_ptr<tbb::collaborative_once_flag> distanceMeshOnce_;
     std::unique_ptr<PointDistanceMesh> distanceMesh_;
     std::atomic<const PointDistanceMesh*> builtDistanceMesh_{nullptr};
     std::vector<MeshSurfacePosition> rootPositions_;

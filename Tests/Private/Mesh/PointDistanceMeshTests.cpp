@@ -346,6 +346,95 @@ TEST(PointDistanceMesh, RepeatedPointsAtTiesKeepTheSearchesAnswers)
     }
 }
 
+// Points asked with nothing kept (the first search of every root), near a sphere, a soup of triangles and two
+// copies of a square's triangles (ties the grid must not prove), one at a time and in batches, each asked twice:
+// every answer is the search's bit for bit. Near the sphere most first answers come from the grid's nearest
+// triangle, kept with its clearance for the next call.
+TEST(PointDistanceMesh, FirstAnswersWithNothingKeptAreTheSearches)
+{
+    const Hirsuvel::InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 32, 64);
+    const TriangleMeshSA soup = Testing::RandomSoup(5, 2000, 2.0f);
+    const TriangleMeshSA twins({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)},
+                               {{0, 1, 2}, {0, 2, 3}, {0, 1, 2}});
+    const struct
+    {
+        const char* name;
+        const Hirsuvel::IPolygonMeshSA* mesh;
+        Vector3 centre;
+        float spread;             // how far from the centre the points lie at most, along each axis
+        bool onSphere;            // the points are pulled to within a few thousandths of the unit sphere
+        double keptWithClearance; // the share of first answers kept with a clearance at least
+    } cases[] = {
+        {"sphere", &sphere, Vector3(0, 0, 0), 1.0f, true, 0.6},
+        {"soup", &soup, Vector3(0, 0, 0), 2.5f, false, 0.0},
+        {"twins", &twins, Vector3(0.5f, 0.5f, 0.0f), 0.6f, false, 0.0},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const PointDistanceMesh distances(*test.mesh, ScaleAndMove(1.5f, Vector3(1, 2, 3)));
+        std::mt19937 random(41);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        constexpr int count = 2000;
+        std::vector<Vector3> queries;
+        for (int k = 0; k < count; ++k)
+        {
+            const float x = unit(random);
+            const float y = unit(random);
+            const float z = unit(random);
+            Vector3 local = test.centre + Vector3(x, y, z) * test.spread;
+            if (test.onSphere)
+            {
+                local = local * ((1.0f + 0.004f * unit(random)) / local.length());
+            }
+            queries.push_back(ScaleAndMove(1.5f, Vector3(1, 2, 3)).transformPoint(local));
+        }
+        std::vector<PointDistanceMesh::NearbyAnswer> batchKept(count);
+        std::vector<PointDistanceMesh::NearbyAnswer*> kept;
+        for (PointDistanceMesh::NearbyAnswer& answer : batchKept)
+        {
+            kept.push_back(&answer);
+        }
+        std::vector<PointDistanceMesh::FoundTriangle> found(count);
+        int keptWithClearance = 0;
+        for (int ask = 0; ask < 2; ++ask)
+        {
+            distances.GetClosestTrianglesNear(queries.data(), count, kept.data(), found.data());
+            for (int k = 0; k < count; ++k)
+            {
+                SCOPED_TRACE(testing::Message() << "ask " << ask << " point " << k);
+                Vector3 point(7, 7, 7);
+                Vector3 corners[3];
+                int face = -2;
+                const float distance = distances.GetClosestTriangle(queries[std::size_t(k)], point, face, corners);
+                PointDistanceMesh::NearbyAnswer single;
+                Vector3 singlePoint(7, 7, 7);
+                Vector3 singleCorners[3];
+                int singleFace = -2;
+                const float singleDistance = distances.GetClosestTriangleNear(queries[std::size_t(k)], single,
+                                                                              singlePoint, singleFace, singleCorners);
+                const PointDistanceMesh::FoundTriangle& batch = found[std::size_t(k)];
+                ASSERT_GE(face, 0);
+                ASSERT_EQ(batch.faceIndex, face);
+                ASSERT_EQ(batch.distance, distance);
+                ASSERT_EQ(batch.closestPoint, point);
+                ASSERT_EQ(singleFace, face);
+                ASSERT_EQ(singleDistance, distance);
+                ASSERT_EQ(singlePoint, point);
+                for (int c = 0; c < 3; ++c)
+                {
+                    ASSERT_EQ(batch.corners[c], corners[c]);
+                    ASSERT_EQ(singleCorners[c], corners[c]);
+                }
+                ASSERT_EQ(single.faceIndex, batchKept[std::size_t(k)].faceIndex);
+                ASSERT_EQ(single.clearance, batchKept[std::size_t(k)].clearance);
+                keptWithClearance += ask == 0 && single.clearance > 0.0f ? 1 : 0;
+            }
+        }
+        EXPECT_GE(double(keptWithClearance), test.keptWithClearance * count);
+    }
+}
+
 // Roots wandering over a sphere side by side, answered a batch at a time (of every size up to a few groups, a NaN
 // root among them) and one at a time with copies of what was kept: the same answers and the same kept answers bit
 // for bit.
