@@ -3,6 +3,7 @@
 #include "Geometry/Native/ClosestTriangleGrid.h"
 
 #include "Geometry/Native/TriangleDistanceEstimate.h"
+#include "NativeTools/ParallelFor.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -263,52 +264,93 @@ bool ClosestTriangleGrid::Layout(const std::vector<FaceInfo>& faces, double cell
 void ClosestTriangleGrid::Fill(const std::vector<FaceInfo>& faces)
 {
     const long long cellCount = dims_[0] * dims_[1] * dims_[2];
-    const double listing = GridListingSlack * double(reach_);
-    long long first[3];
-    long long last[3];
-    // The cells within reach of a face, as index ranges per axis; returns how many.
-    const auto range = [&](const FaceInfo& info)
-    {
-        double cells = 1.0;
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const double from = std::floor((double(info.low[axis]) - listing - origin_[axis]) * inverseCell_);
-            const double to = std::floor((double(info.high[axis]) + listing - origin_[axis]) * inverseCell_);
-            first[axis] = std::max(0LL, (long long)from);
-            last[axis] = std::min(dims_[axis] - 1, (long long)to);
-            cells *= double(last[axis] - first[axis] + 1);
-        }
-        return cells;
-    };
+    std::vector<CellRange> ranges(faces.size());
     double entries = 0.0;
-    for (const FaceInfo& info : faces)
+    for (std::size_t i = 0; i < faces.size(); ++i)
     {
-        entries += range(info);
+        entries += RangeOf(faces[i], ranges[i]);
     }
     // Triangles far larger than the cells would list themselves in too many: the grid then proves nothing.
     if (entries > 64.0 * double(faces.size()) + double(cellCount) || entries > 1e9)
     {
         return;
     }
-    const auto forCells = [&](const FaceInfo& info, auto&& visit)
+    // Each layer of cells is filled by one task, its triangles in the order of the faces: the lists do not depend
+    // on the tasks. Every task reads all ranges: a few layers to a task keep that small.
+    const int layerGrain = std::max(4, int(dims_[2] / 16));
+    const auto forLayers = [&](auto&& visit)
     {
-        range(info);
-        for (long long z = first[2]; z <= last[2]; ++z)
-        {
-            for (long long y = first[1]; y <= last[1]; ++y)
+        return ParallelFor(
+            0, int(dims_[2]),
+            [&](int firstLayer, int endLayer)
             {
-                for (long long x = first[0]; x <= last[0]; ++x)
+                for (std::size_t i = 0; i < ranges.size(); ++i)
                 {
-                    visit(std::size_t((z * dims_[1] + y) * dims_[0] + x));
+                    ForCells(ranges[i], firstLayer, endLayer, [&](std::size_t cell) { visit(i, cell); });
                 }
-            }
-        }
+            },
+            layerGrain);
     };
     std::vector<std::uint32_t> counts(std::size_t(cellCount), 0u);
-    for (const FaceInfo& info : faces)
+    if (!forLayers([&](std::size_t, std::size_t cell) { ++counts[cell]; }))
     {
-        forCells(info, [&](std::size_t cell) { ++counts[cell]; });
+        return;
     }
+    FillRows(faces);
+    std::vector<std::uint32_t> cellStart(std::size_t(cellCount) + 1, 0u);
+    std::size_t listed = 0;
+    for (std::size_t cell = 0; cell < std::size_t(cellCount); ++cell)
+    {
+        cellStart[cell] = std::uint32_t(listed);
+        listed += (counts[cell] + 3) / 4 * 4;
+    }
+    cellStart[std::size_t(cellCount)] = std::uint32_t(listed);
+    cellFaces_.assign(listed, paddingRow_);
+    std::fill(counts.begin(), counts.end(), 0u); // now the entries filled per cell
+    if (!forLayers([&](std::size_t i, std::size_t cell)
+                   { cellFaces_[cellStart[cell] + counts[cell]++] = std::uint32_t(i); }))
+    {
+        cellFaces_.clear();
+        return;
+    }
+    cellStart_ = std::move(cellStart);
+}
+
+double ClosestTriangleGrid::RangeOf(const FaceInfo& info, CellRange& range) const
+{
+    const double listing = GridListingSlack * double(reach_);
+    double cells = 1.0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const double from = std::floor((double(info.low[axis]) - listing - origin_[axis]) * inverseCell_);
+        const double to = std::floor((double(info.high[axis]) + listing - origin_[axis]) * inverseCell_);
+        range.first[axis] = std::max(0LL, (long long)from);
+        range.last[axis] = std::min(dims_[axis] - 1, (long long)to);
+        cells *= double(range.last[axis] - range.first[axis] + 1);
+    }
+    return cells;
+}
+
+template <class Visit>
+void ClosestTriangleGrid::ForCells(const CellRange& range, long long firstLayer, long long endLayer,
+                                   Visit&& visit) const
+{
+    const long long zFirst = std::max(range.first[2], firstLayer);
+    const long long zLast = std::min(range.last[2], endLayer - 1);
+    for (long long z = zFirst; z <= zLast; ++z)
+    {
+        for (long long y = range.first[1]; y <= range.last[1]; ++y)
+        {
+            for (long long x = range.first[0]; x <= range.last[0]; ++x)
+            {
+                visit(std::size_t((z * dims_[1] + y) * dims_[0] + x));
+            }
+        }
+    }
+}
+
+void ClosestTriangleGrid::FillRows(const std::vector<FaceInfo>& faces)
+{
     // The rows of the faces, then the row that pads the lists.
     faceRows_.resize(faces.size() + 1);
     for (std::size_t i = 0; i < faces.size(); ++i)
@@ -330,23 +372,7 @@ void ClosestTriangleGrid::Fill(const std::vector<FaceInfo>& faces)
     FaceRows& padding = faceRows_.back();
     std::fill_n(&padding.row[0][0], 12, std::numeric_limits<float>::max());
     padding.row[2][1] = 0.0f;
-    const std::uint32_t paddingRow = std::uint32_t(faces.size());
-    paddingRow_ = paddingRow;
-    std::vector<std::uint32_t> cellStart(std::size_t(cellCount) + 1, 0u);
-    std::size_t listed = 0;
-    for (std::size_t cell = 0; cell < std::size_t(cellCount); ++cell)
-    {
-        cellStart[cell] = std::uint32_t(listed);
-        listed += (counts[cell] + 3) / 4 * 4;
-    }
-    cellStart[std::size_t(cellCount)] = std::uint32_t(listed);
-    cellFaces_.assign(listed, paddingRow);
-    std::fill(counts.begin(), counts.end(), 0u); // now the entries filled per cell
-    for (std::size_t i = 0; i < faces.size(); ++i)
-    {
-        forCells(faces[i], [&](std::size_t cell) { cellFaces_[cellStart[cell] + counts[cell]++] = std::uint32_t(i); });
-    }
-    cellStart_ = std::move(cellStart);
+    paddingRow_ = std::uint32_t(faces.size());
 }
 
 long long ClosestTriangleGrid::CellOf(const Vector3& point) const

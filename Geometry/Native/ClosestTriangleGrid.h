@@ -79,6 +79,19 @@ private:
     struct FaceInfo;
     bool Layout(const std::vector<FaceInfo>& faces, double cellSize);
     void Fill(const std::vector<FaceInfo>& faces);
+    // The cells within reach of a face, as index ranges per axis (last included).
+    struct CellRange
+    {
+        long long first[3];
+        long long last[3];
+    };
+    // A face's cell range; returns how many cells it holds.
+    double RangeOf(const FaceInfo& info, CellRange& range) const;
+    // Visits the cells of range in the layers [firstLayer, endLayer) along z, in index order.
+    template <class Visit>
+    void ForCells(const CellRange& range, long long firstLayer, long long endLayer, Visit&& visit) const;
+    // The rows of the faces and the padding row.
+    void FillRows(const std::vector<FaceInfo>& faces);
     // The corners and margins of four listed rows lane by lane.
     void Transpose(const std::uint32_t* listed, float (&corner)[3][3][4], float* margin) const;
     // The cell of a point, or -1 when it lies outside the grid.

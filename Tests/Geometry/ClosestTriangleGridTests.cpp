@@ -1,10 +1,15 @@
 #include "Geometry/Native/ClosestTriangleGrid.h"
 
-#include <gtest/gtest.h>
+#include "NativeTools/ParallelFor.h"
 
+#include <gtest/gtest.h>
+#include <tbb/global_control.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -325,6 +330,53 @@ TEST(ClosestTriangleGrid, NearestListedTriangleIsProvedAsTheTreesAnswer)
         }
         EXPECT_GE(double(proved), test.provedAtLeast * double(points.size())) << test.name;
         EXPECT_EQ(proved > 0, grid.IsUsable() && test.provedAtLeast > 0.0) << test.name;
+    }
+}
+
+// The grid fills its cells in parallel: built serially and on 1, 2 and 8 threads it gives the same nearest
+// triangles and clearances bit for bit, on a sphere whose every triangle is listed twice too (where the first listed
+// of two equally near copies answers, so the order of each cell's list shows).
+TEST(ClosestTriangleGrid, BuildDoesNotDependOnTheThreadCount)
+{
+    IndexedTriangles doubled = Sphere(16, 32, 1.0f, Vector3(0, 0, 0));
+    const std::size_t faceCount = doubled.faces.size();
+    for (std::size_t face = 0; face < faceCount; ++face)
+    {
+        doubled.faces.push_back(doubled.faces[face]);
+    }
+    const IndexedTriangles sphere = Sphere(32, 64, 1.0f, Vector3(0, 0, 0));
+    for (const IndexedTriangles* mesh : {static_cast<const IndexedTriangles*>(&doubled), &sphere})
+    {
+        const std::vector<Vector3> points = PointsNear(*mesh, 37, 3000, 0.2f);
+        std::vector<ClosestTriangleGrid::Nearest> expected;
+        for (const int threads : {0, 1, 2, 8})
+        {
+            SCOPED_TRACE(threads == 0 ? std::string("parallel loops off") : std::to_string(threads) + " threads");
+            Zantiv::ParallelLoopsEnabled = threads != 0;
+            std::unique_ptr<ClosestTriangleGrid> grid;
+            {
+                const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                                std::size_t(std::max(threads, 1)));
+                grid = std::make_unique<ClosestTriangleGrid>(*mesh);
+            }
+            Zantiv::ParallelLoopsEnabled = true;
+            ASSERT_TRUE(grid->IsUsable());
+            std::vector<ClosestTriangleGrid::Nearest> nearest(points.size());
+            grid->NearestListed(points.data(), points.size(), nearest.data());
+            if (expected.empty())
+            {
+                expected = nearest;
+                continue;
+            }
+            for (std::size_t i = 0; i < points.size(); ++i)
+            {
+                ASSERT_EQ(nearest[i].face, expected[i].face) << i;
+                ASSERT_EQ(std::memcmp(&nearest[i].clearance, &expected[i].clearance, sizeof(float)), 0) << i;
+            }
+        }
+        EXPECT_NE(std::count_if(expected.begin(), expected.end(),
+                                [](const ClosestTriangleGrid::Nearest& n) { return n.face != AabbTree::NoFace; }),
+                  0);
     }
 }
 
