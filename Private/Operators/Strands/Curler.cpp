@@ -10,16 +10,13 @@
 #include "Private/Hair/Utilities.h"
 #include "Private/NoiseGenerator.h"
 #include "Private/Operators/Strands/CurlerLengths.h"
+#include "Private/Operators/Strands/CurlerWaveRows.h"
 #include "Private/Operators/Strands/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Zantiv
 {
@@ -101,43 +98,7 @@ void TabledWaveRow(const float* __restrict sines, float a, float magnitude, floa
     }
 }
 
-// TabledWaveRow for every lane of a frame batch at once: offset i of lane k is (sines[i] amplitudes[k] magnitude +
-// offset) - roots[k] for i in [first, last), at out[i Lanes + k]; each lane's products and sums in the same order.
-void TabledWaveLanes(const float* sines, const float* amplitudes, const float* roots, float magnitude, float offset,
-                     int first, int last, float* out)
-{
-    constexpr int lanes = StrandFrameBatch::Lanes;
-#if defined(__SSE2__)
-    static_assert(lanes % 4 == 0, "lanes come in groups of four");
-    constexpr int groups = lanes / 4;
-    __m128 a[groups];
-    __m128 r[groups];
-    for (int g = 0; g < groups; ++g)
-    {
-        a[g] = _mm_loadu_ps(amplitudes + 4 * g);
-        r[g] = _mm_loadu_ps(roots + 4 * g);
-    }
-    const __m128 m = _mm_set1_ps(magnitude);
-    const __m128 o = _mm_set1_ps(offset);
-    for (int i = first; i < last; ++i)
-    {
-        const __m128 sine = _mm_set1_ps(sines[i]);
-        float* row = out + std::size_t(i) * lanes;
-        for (int g = 0; g < groups; ++g)
-        {
-            _mm_storeu_ps(row + 4 * g, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(sine, a[g]), m), o), r[g]));
-        }
-    }
-#else
-    for (int i = first; i < last; ++i)
-    {
-        for (int k = 0; k < lanes; ++k)
-        {
-            out[std::size_t(i) * lanes + std::size_t(k)] = (sines[i] * amplitudes[k] * magnitude + offset) - roots[k];
-        }
-    }
-#endif
-}
+static_assert(StrandFrameBatch::Lanes == curlWaveRowLanes, "a wave row holds an offset of every lane of a batch");
 
 float WaveSine(float u, const Curler::WaveState& state)
 {
@@ -482,12 +443,13 @@ void Curler::WriteWholeRows(const Settings& settings, const WaveState& state, co
         return;
     }
     // The quarter-turned wave differs from the wave in its angle only, which the table holds.
-    TabledWaveLanes(sines.wave.data(), amplitudes, rootWaves, state.magnitude, state.offset, first, last,
-                    batch.MovingXOffsets(0));
+    WriteCurlWaveRows(sines.wave.data(), amplitudes, rootWaves, state.magnitude, state.offset, first, last,
+                      batch.MovingXOffsets(0));
     float* y = batch.MovingYOffsets(0);
     if (settings.waveform == int(WaveformType::Helix))
     {
-        TabledWaveLanes(sines.quarter.data(), amplitudes, rootQuarters, state.magnitude, state.offset, first, last, y);
+        WriteCurlWaveRows(sines.quarter.data(), amplitudes, rootQuarters, state.magnitude, state.offset, first, last,
+                          y);
         return;
     }
     std::fill(y + std::size_t(first) * StrandFrameBatch::Lanes, y + std::size_t(last) * StrandFrameBatch::Lanes, 0.0f);
