@@ -1,6 +1,8 @@
 #include "Private/Operators/Strands/ClumpPointGrid.h"
 
+#include "Private/Lanes/Avx2Lanes.h"
 #include "Private/Lanes/Sse2Lanes.h"
+#include "Private/Lanes/TargetFunctions.h"
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/ParallelFor.h"
 
@@ -42,139 +44,66 @@ constexpr int BatchedQueries = 8;
 constexpr int SortedQueries = 256;
 constexpr std::uint32_t NoPlace = 0xFFFFFFFFu;
 
-// The nearest and second nearest squared distances of BatchedQueries queries (the lanes past a batch's count repeat
-// its first query) and the place of the nearest, in the operations of FindClearlyNearest: a nearer point becomes
-// the best and the best the second, else the second takes the nearer of the two; the distances are summed as
-// SearchSquaredDistance sums them.
+} // namespace
+
 #if defined(__x86_64__)
-class QueryLanes
+namespace Sse2ClumpGridLanes
 {
-public:
-    QueryLanes(const Vector3* queries, int count)
-    {
-        float coordinates[3][BatchedQueries];
-        for (int q = 0; q < BatchedQueries; ++q)
-        {
-            const Vector3& query = queries[q < count ? q : 0];
-            for (int k = 0; k < 3; ++k)
-            {
-                coordinates[k][q] = query[k];
-            }
-        }
-        for (int r = 0; r < Registers; ++r)
-        {
-            for (int k = 0; k < 3; ++k)
-            {
-                query_[k][r] = Sse2Lanes::LoadFloats(&coordinates[k][Sse2Lanes::floatLanes * r]);
-            }
-            best_[r] = Sse2Lanes::Splat(std::numeric_limits<float>::infinity());
-            second_[r] = best_[r];
-            place_[r] = Sse2Lanes::Splat(PlaceBits(NoPlace));
-        }
-    }
+using namespace Sse2Lanes;
+#include "Private/Operators/Strands/ClumpPointGridLanes.inc"
+} // namespace Sse2ClumpGridLanes
 
-    // The points [begin, end) of the list.
-    void Search(const Vector3* points, std::uint32_t begin, std::uint32_t end)
-    {
-        using namespace Sse2Lanes;
-        for (std::uint32_t k = begin; k < end; ++k)
-        {
-            const Floats px = Splat(points[k][0]);
-            const Floats py = Splat(points[k][1]);
-            const Floats pz = Splat(points[k][2]);
-            const Floats place = Splat(PlaceBits(k));
-            for (int r = 0; r < Registers; ++r)
-            {
-                const Floats dx = query_[0][r] - px;
-                const Floats dy = query_[1][r] - py;
-                const Floats dz = query_[2][r] - pz;
-                Floats distance = Splat(0.0f) + dx * dx;
-                distance = distance + dy * dy;
-                distance = distance + dz * dz;
-                const FloatMask nearer = distance < best_[r];
-                const Floats farther = Select(best_[r] < distance, distance, best_[r]);
-                second_[r] = Select(farther < second_[r], farther, second_[r]);
-                best_[r] = Select(nearer, distance, best_[r]);
-                place_[r] = Select(nearer, place, place_[r]);
-            }
-        }
-    }
-
-    void Store(float (&best)[BatchedQueries], float (&second)[BatchedQueries],
-               std::uint32_t (&place)[BatchedQueries]) const
-    {
-        float placeBits[BatchedQueries];
-        for (int r = 0; r < Registers; ++r)
-        {
-            Sse2Lanes::StoreFloats(&best[Sse2Lanes::floatLanes * r], best_[r]);
-            Sse2Lanes::StoreFloats(&second[Sse2Lanes::floatLanes * r], second_[r]);
-            Sse2Lanes::StoreFloats(&placeBits[Sse2Lanes::floatLanes * r], place_[r]);
-        }
-        std::memcpy(place, placeBits, sizeof(place));
-    }
-
-private:
-    static constexpr int Registers = BatchedQueries / Sse2Lanes::floatLanes;
-
-    // A place carried in a float's bits, which selecting moves untouched.
-    static float PlaceBits(std::uint32_t place)
-    {
-        float bits = 0.0f;
-        std::memcpy(&bits, &place, sizeof(bits));
-        return bits;
-    }
-
-    Sse2Lanes::Floats query_[3][Registers];
-    Sse2Lanes::Floats best_[Registers];
-    Sse2Lanes::Floats second_[Registers];
-    Sse2Lanes::Floats place_[Registers];
-};
-#else
-class QueryLanes
+ZANTIV_BEGIN_AVX2_FUNCTIONS
+namespace Avx2ClumpGridLanes
 {
-public:
-    QueryLanes(const Vector3* queries, int count)
-    {
-        for (int q = 0; q < BatchedQueries; ++q)
-        {
-            query_[q] = queries[q < count ? q : 0];
-            best_[q] = std::numeric_limits<float>::infinity();
-            second_[q] = best_[q];
-            place_[q] = NoPlace;
-        }
-    }
-
-    void Search(const Vector3* points, std::uint32_t begin, std::uint32_t end)
-    {
-        for (std::uint32_t k = begin; k < end; ++k)
-        {
-            for (int q = 0; q < BatchedQueries; ++q)
-            {
-                const float distance = SearchSquaredDistance(query_[q], points[k]);
-                const bool nearer = distance < best_[q];
-                const float farther = best_[q] < distance ? distance : best_[q];
-                second_[q] = farther < second_[q] ? farther : second_[q];
-                best_[q] = nearer ? distance : best_[q];
-                place_[q] = nearer ? k : place_[q];
-            }
-        }
-    }
-
-    void Store(float (&best)[BatchedQueries], float (&second)[BatchedQueries],
-               std::uint32_t (&place)[BatchedQueries]) const
-    {
-        std::copy_n(best_, BatchedQueries, best);
-        std::copy_n(second_, BatchedQueries, second);
-        std::copy_n(place_, BatchedQueries, place);
-    }
-
-private:
-    Vector3 query_[BatchedQueries];
-    float best_[BatchedQueries];
-    float second_[BatchedQueries];
-    std::uint32_t place_[BatchedQueries];
-};
+using namespace Avx2Lanes;
+#include "Private/Operators/Strands/ClumpPointGridLanes.inc"
+} // namespace Avx2ClumpGridLanes
+ZANTIV_END_TARGET_FUNCTIONS
 #endif
+
+namespace
+{
+// The set each one asked for gives here (a namespace-scope object: see LaneSetChoices).
+const LaneSetChoices clumpGridChoices(clumpGridLaneSets);
+
+// SearchQueryRows (ClumpPointGridLanes.inc) in the lanes of the given set: AVX2's where it is chosen, else 128-bit
+// lanes (every set gives the same bits); one query at a time off x86-64.
+void SearchQueryRowsIn(LaneSet lanes, const Vector3* queries, int count, const Vector3* points,
+                       const std::uint32_t* rowBegins, const std::uint32_t* rowEnds, int rowCount,
+                       float (&best)[BatchedQueries], float (&second)[BatchedQueries],
+                       std::uint32_t (&place)[BatchedQueries])
+{
+#if defined(__x86_64__)
+    if (clumpGridChoices[lanes] == LaneSet::Avx2)
+    {
+        Avx2ClumpGridLanes::SearchQueryRows(queries, count, points, rowBegins, rowEnds, rowCount, best, second, place);
+        return;
+    }
+    Sse2ClumpGridLanes::SearchQueryRows(queries, count, points, rowBegins, rowEnds, rowCount, best, second, place);
+#else
+    static_cast<void>(lanes);
+    for (int q = 0; q < BatchedQueries; ++q)
+    {
+        const Vector3& query = queries[q < count ? q : 0];
+        best[q] = std::numeric_limits<float>::infinity();
+        second[q] = best[q];
+        place[q] = NoPlace;
+        for (int row = 0; row < rowCount; ++row)
+        {
+            for (std::uint32_t k = rowBegins[row]; k < rowEnds[row]; ++k)
+            {
+                const float distance = SearchSquaredDistance(query, points[k]);
+                const bool nearer = distance < best[q];
+                const float farther = best[q] < distance ? distance : best[q];
+                second[q] = farther < second[q] ? farther : second[q];
+                best[q] = nearer ? distance : best[q];
+                place[q] = nearer ? k : place[q];
+            }
+        }
+    }
+#endif
+}
 
 // The search gives up (and leaves the query to the tree) past this many cells or points.
 constexpr int MaximumSearchedCells = 4096;
@@ -522,7 +451,7 @@ void SortByCell(std::uint64_t* keys, int count)
 }
 } // namespace
 
-void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count, int* out) const
+void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count, int* out, LaneSet lanes) const
 {
     // The queries a chunk at a time, in order of their centre cells (of their places for one cell): queries of one
     // cell are searched together, up to BatchedQueries at a time.
@@ -570,7 +499,7 @@ void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count,
             }
             const Vector3& first = batch[0];
             const int centre[3] = {CellOf(first[0], 0), CellOf(first[1], 1), CellOf(first[2], 2)};
-            SearchBlockTogether(batch, end - k, centre, answers);
+            SearchBlockTogether(batch, end - k, centre, answers, lanes);
             for (int q = k; q < end; ++q)
             {
                 out[std::uint32_t(keys[q])] = answers[q - k];
@@ -580,24 +509,28 @@ void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count,
     }
 }
 
-void ClumpPointGrid::SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out) const
+void ClumpPointGrid::SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out,
+                                         LaneSet lanes) const
 {
-    QueryLanes lanes(queries, count);
     // The cells within one of the centre cell, row by row: each row's points follow each other.
+    std::uint32_t rowBegins[9];
+    std::uint32_t rowEnds[9];
+    int rowCount = 0;
     const int x0 = std::max(centre[0] - 1, 0);
     const int x1 = std::min(centre[0] + 1, dims_[0] - 1);
     for (int z = std::max(centre[2] - 1, 0); z <= std::min(centre[2] + 1, dims_[2] - 1); ++z)
     {
         for (int y = std::max(centre[1] - 1, 0); y <= std::min(centre[1] + 1, dims_[1] - 1); ++y)
         {
-            lanes.Search(cellPoints_.data(), cellStarts_[std::size_t(CellIndex(x0, y, z))],
-                         cellStarts_[std::size_t(CellIndex(x1, y, z)) + 1u]);
+            rowBegins[rowCount] = cellStarts_[std::size_t(CellIndex(x0, y, z))];
+            rowEnds[rowCount] = cellStarts_[std::size_t(CellIndex(x1, y, z)) + 1u];
+            ++rowCount;
         }
     }
     float best[BatchedQueries];
     float second[BatchedQueries];
     std::uint32_t bestPlace[BatchedQueries];
-    lanes.Store(best, second, bestPlace);
+    SearchQueryRowsIn(lanes, queries, count, cellPoints_.data(), rowBegins, rowEnds, rowCount, best, second, bestPlace);
     // What FindClearlyNearest decides after the same cells; a query it would search farther is searched alone.
     const double reachSquared = cellSize_ * cellSize_ * (1.0 - BoundSlack);
     for (int q = 0; q < count; ++q)

@@ -5,6 +5,7 @@
 
 #include "Private/Hair/HairRecords.h"
 #include "Private/Hair/UnbuiltArray.h"
+#include "Private/Lanes/LaneSet.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,9 @@ namespace Zantiv
 {
 namespace Hirsuvel
 {
+
+// The lane sets in which the grid searches the queries of one cell together.
+constexpr unsigned clumpGridLaneSets = LaneSetBit(LaneSet::Sse2) | LaneSetBit(LaneSet::Avx2);
 
 class ClumpPointGrid
 {
@@ -31,15 +35,16 @@ public:
     /// grid is empty, the query is not finite, or the search would visit more cells than a few thousand.
     int FindClearlyNearest(const Vector3& query) const;
     /// FindClearlyNearest of each of count queries, into out: the same answers, the points near consecutive queries
-    /// that share a cell read once for them all (queries in the order of their places on a surface come so).
-    void FindClearlyNearestOfEach(const Vector3* queries, int count, int* out) const;
+    /// that share a cell read once for them all (queries in the order of their places on a surface come so), in the
+    /// lanes of the given set (clumpGridLaneSets; by default the widest that runs here), each giving the same answers.
+    void FindClearlyNearestOfEach(const Vector3* queries, int count, int* out, LaneSet lanes = widestLaneSet) const;
 
 private:
     // Files the points by their cells (cells[i] for points[i]): cellStarts_, order_ and cellPoints_.
     void FilePoints(const std::vector<Vector3>& points, const std::vector<std::uint32_t>& cells);
     // The queries (at most eight, all finite) of one centre cell, searched in the cells within one of it
     // together; a query that needs more cells is searched alone.
-    void SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out) const;
+    void SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out, LaneSet lanes) const;
     // The cell of a coordinate on an axis, clamped to the grid.
     int CellOf(float coordinate, int axis) const;
     int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }

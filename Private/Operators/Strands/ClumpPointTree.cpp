@@ -1,6 +1,5 @@
 #include "Private/Operators/Strands/ClumpPointTree.h"
 
-#include "Private/Frames/PointTransforms.h"
 #include "Private/Hair/CommonHairSA.h"
 #include "Private/Hair/IHair.h"
 #include "Private/Hair/StrandOffsets.h"
@@ -273,8 +272,10 @@ std::optional<bool> ReadStoredRootPoints(const IHair& hair, std::vector<Vector3>
                                Vector3 root = stored[vertex];
                                if (convert)
                                {
-                                   TransformPoints(GetSpaceConversion(transforms[strand], CoordinateSpace_Object),
-                                                   &root, 1);
+                                   // The conversion's transformPoint, which TransformPoints applies to one point:
+                                   // the frame is repaired only when it has a zero axis.
+                                   StrandTransform repaired;
+                                   root = GetObjectSpaceConversion(transforms[strand], repaired).transformPoint(root);
                                }
                                out[std::size_t(strand)] = root;
                            }

@@ -11,12 +11,14 @@
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace Zantiv
 {
@@ -268,6 +270,35 @@ std::vector<int> DistinctSparseKeys(const std::vector<int>& keys)
     return distinct;
 }
 
+// Keys a block of the parallel passes over a list of keys takes.
+constexpr int KeyBlock = 8192;
+
+// The smallest and largest of the keys (at least one), block by block in parallel.
+std::pair<int, int> KeyRange(const std::vector<int>& keys)
+{
+    const int count = int(keys.size());
+    const int blockCount = (count + KeyBlock - 1) / KeyBlock;
+    std::vector<std::pair<int, int>> blockRanges(std::size_t(blockCount), std::make_pair(keys[0], keys[0]));
+    static_cast<void>(ParallelFor(0, blockCount,
+                                  [&](int firstBlock, int lastBlock)
+                                  {
+                                      for (int b = firstBlock; b < lastBlock; ++b)
+                                      {
+                                          const auto first = keys.begin() + std::ptrdiff_t(b) * KeyBlock;
+                                          const auto last = keys.begin() + std::min(count, (b + 1) * KeyBlock);
+                                          const auto range = std::minmax_element(first, last);
+                                          blockRanges[std::size_t(b)] = std::make_pair(*range.first, *range.second);
+                                      }
+                                  }));
+    std::pair<int, int> range(keys[0], keys[0]);
+    for (const std::pair<int, int>& block : blockRanges)
+    {
+        range.first = std::min(range.first, block.first);
+        range.second = std::max(range.second, block.second);
+    }
+    return range;
+}
+
 // The distinct keys, in increasing order.
 std::vector<int> DistinctKeys(const std::vector<int>& keys)
 {
@@ -276,21 +307,37 @@ std::vector<int> DistinctKeys(const std::vector<int>& keys)
     {
         return distinct;
     }
-    const auto range = std::minmax_element(keys.begin(), keys.end());
-    const std::int64_t lowest = *range.first;
-    const std::int64_t span = std::int64_t(*range.second) - lowest + 1;
+    const std::pair<int, int> range = KeyRange(keys);
+    const std::int64_t lowest = range.first;
+    const std::int64_t span = std::int64_t(range.second) - lowest + 1;
     if (span > 4 * std::int64_t(keys.size()) + 1024)
     {
         return DistinctSparseKeys(keys);
     }
-    std::vector<std::uint8_t> present(std::size_t(span), 0);
-    for (int key : keys)
+    // Each key's mark, set in parallel: a mark already set is only read, so that the few marks of many repeated
+    // keys stay in every thread's cache.
+    std::vector<std::atomic<std::uint8_t>> present(static_cast<std::size_t>(span));
+    for (std::atomic<std::uint8_t>& mark : present)
     {
-        present[std::size_t(key - lowest)] = 1;
+        mark.store(0, std::memory_order_relaxed);
     }
+    static_cast<void>(ParallelFor(
+        0, int(keys.size()),
+        [&](int first, int last)
+        {
+            for (int k = first; k < last; ++k)
+            {
+                std::atomic<std::uint8_t>& mark = present[std::size_t(keys[std::size_t(k)] - lowest)];
+                if (mark.load(std::memory_order_relaxed) == 0)
+                {
+                    mark.store(1, std::memory_order_relaxed);
+                }
+            }
+        },
+        KeyBlock));
     for (std::int64_t k = 0; k < span; ++k)
     {
-        if (present[std::size_t(k)] != 0)
+        if (present[std::size_t(k)].load(std::memory_order_relaxed) != 0)
         {
             distinct.push_back(int(lowest + k));
         }

@@ -228,8 +228,8 @@ std::vector<Vector3> QueriesInRuns(const std::vector<Vector3>& points, unsigned 
     return queries;
 }
 
-// Queries searched together get the answer each searched alone gets, from the grid and from the clump point tree,
-// on any number of threads.
+// Queries searched together get the answer each searched alone gets, in every lane set, from the grid and from the
+// clump point tree, on any number of threads.
 TEST(ClumpPointGrid, QueriesSearchedTogetherAnswerAsAlone)
 {
     for (const PointCase& c : PointCases())
@@ -244,9 +244,13 @@ TEST(ClumpPointGrid, QueriesSearchedTogetherAnswerAsAlone)
         {
             alone.push_back(grid.FindClearlyNearest(query));
         }
-        std::vector<int> together(queries.size(), -7);
-        grid.FindClearlyNearestOfEach(queries.data(), int(queries.size()), together.data());
-        EXPECT_EQ(together, alone);
+        for (const LaneSet lanes : LaneSetsToCompare(clumpGridLaneSets))
+        {
+            SCOPED_TRACE(LaneSetName(lanes));
+            std::vector<int> together(queries.size(), -7);
+            grid.FindClearlyNearestOfEach(queries.data(), int(queries.size()), together.data(), lanes);
+            EXPECT_EQ(together, alone);
+        }
 
         const ClumpPointTree tree(c.points);
         std::vector<int> expected;
