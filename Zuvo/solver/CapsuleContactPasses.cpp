@@ -34,31 +34,31 @@ constexpr std::size_t ContactsPerSortRun = 1024;
 bool CapsuleContactPasses::Build(const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
                                  const std::vector<std::uint8_t>& types, const std::array<ParticleStore, 4>& stores)
 {
-    Clear();
-    if (contacts.empty() || types.size() != contacts.size())
-    {
-        return false;
-    }
-    // Each particle by its place in the stores, the engines' one after another.
-    std::array<std::uint32_t, Engines> firsts = {0, 0, 0, 0};
-    for (std::size_t engine = 1; engine < Engines; ++engine)
-    {
-        firsts[engine] = firsts[engine - 1] + stores[engine - 1].count;
-    }
-    if (!GatherContacts(contacts, types, stores, firsts))
+    if (!Gathered(contacts.size(), stores))
     {
         Clear();
-        return false;
+        if (contacts.empty() || types.size() != contacts.size())
+        {
+            return false;
+        }
+        BeginGather(contacts.size(), stores);
+        EachLaneBlock([&](std::size_t first, std::size_t count, std::size_t)
+                      { Gather(first, first + count, contacts, types); });
+        if (!Gathered(contacts.size(), stores))
+        {
+            Clear();
+            return false;
+        }
     }
-    const std::uint32_t particles = firsts[Engines - 1] + stores[Engines - 1].count;
+    const std::uint32_t particles = firsts_[Engines - 1] + stores[Engines - 1].count;
     positions_.resize(particles);
     velocities_.resize(particles);
     for (std::size_t engine = 0; engine < Engines; ++engine)
     {
         for (std::uint32_t local = 0; local < stores[engine].count; ++local)
         {
-            positions_[firsts[engine] + local] = stores[engine].positions + local;
-            velocities_[firsts[engine] + local] = stores[engine].velocities + local;
+            positions_[firsts_[engine] + local] = stores[engine].positions + local;
+            velocities_[firsts_[engine] + local] = stores[engine].velocities + local;
         }
     }
     SortSlots(particles);
@@ -71,56 +71,72 @@ bool CapsuleContactPasses::Build(const std::vector<std::unique_ptr<ContactConstr
     }
     slots_.resize(4 * LanesPerBlock * lanes_.BlockCount(), spare);
     planned_ = true;
+    lanesLoaded_ = true;
+    contactsBehind_ = false;
     return true;
 }
 
-bool CapsuleContactPasses::GatherContacts(const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
-                                          const std::vector<std::uint8_t>& types,
-                                          const std::array<ParticleStore, 4>& stores,
-                                          const std::array<std::uint32_t, 4>& firsts)
+void CapsuleContactPasses::BeginGather(std::size_t count, const std::array<ParticleStore, 4>& stores)
 {
-    contacts_.resize(contacts.size());
-    slots_.resize(4 * contacts.size());
-    lanes_.Resize(contacts.size());
-    std::atomic<bool> qualifies{true};
-    const auto gather = [&](std::size_t c)
+    Clear();
+    // Each particle by its place in the stores, the engines' one after another.
+    firsts_ = {0, 0, 0, 0};
+    for (std::size_t engine = 1; engine < Engines; ++engine)
     {
-        if (types[c] != ContactType_CapsuleCapsule)
+        firsts_[engine] = firsts_[engine - 1] + stores[engine - 1].count;
+    }
+    stores_ = stores;
+    contacts_.resize(count);
+    slots_.resize(4 * count);
+    lanes_.Resize(count);
+    gathering_ = true;
+    qualifies_.store(count > 0, std::memory_order_relaxed);
+}
+
+bool CapsuleContactPasses::Gathered(std::size_t count, const std::array<ParticleStore, 4>& stores) const
+{
+    return gathering_ && qualifies_.load(std::memory_order_relaxed) && count == contacts_.size() && stores == stores_;
+}
+
+void CapsuleContactPasses::Gather(std::size_t begin, std::size_t end,
+                                  const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
+                                  const std::vector<std::uint8_t>& types)
+{
+    for (std::size_t c = begin; c < end; ++c)
+    {
+        if (!GatherContact(c, contacts[c].get(), types[c]))
+        {
+            qualifies_.store(false, std::memory_order_relaxed);
+            return;
+        }
+    }
+    for (std::size_t first = begin; first < end; first += LanesPerBlock)
+    {
+        lanes_.Load(first / LanesPerBlock, &contacts_[first], std::min(LanesPerBlock, end - first));
+    }
+}
+
+bool CapsuleContactPasses::GatherContact(std::size_t c, ContactConstraint* made, std::uint8_t type)
+{
+    if (made == nullptr || type != ContactType_CapsuleCapsule)
+    {
+        return false;
+    }
+    auto& contact = static_cast<CapsuleCapsuleContactConstraint&>(*made);
+    contacts_[c] = &contact;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const std::uint32_t engine = GetEngineId(contact.particleIds[i]);
+        const std::uint32_t local = GetLocalId(contact.particleIds[i]);
+        const ParticleStore& store = stores_[engine];
+        if (local >= store.count || contact.positionStores[i] != store.positions + local ||
+            contact.velocityStores[i] != store.velocities + local)
         {
             return false;
         }
-        auto& contact = static_cast<CapsuleCapsuleContactConstraint&>(*contacts[c]);
-        contacts_[c] = &contact;
-        for (std::size_t i = 0; i < 4; ++i)
-        {
-            const std::uint32_t engine = GetEngineId(contact.particleIds[i]);
-            const std::uint32_t local = GetLocalId(contact.particleIds[i]);
-            const ParticleStore& store = stores[engine];
-            if (local >= store.count || contact.positionStores[i] != store.positions + local ||
-                contact.velocityStores[i] != store.velocities + local)
-            {
-                return false;
-            }
-            slots_[4 * c + i] = firsts[engine] + local;
-        }
-        return true;
-    };
-    EachLaneBlock(
-        [&](std::size_t first, std::size_t count, std::size_t block)
-        {
-            for (std::size_t c = first; c < first + count; ++c)
-            {
-                if (!gather(c))
-                {
-                    qualifies.store(false, std::memory_order_relaxed);
-                    return;
-                }
-            }
-            lanes_.Load(block, &contacts_[first], count);
-        });
-    lanesLoaded_ = true;
-    contactsBehind_ = false;
-    return qualifies.load();
+        slots_[4 * c + i] = firsts_[engine] + local;
+    }
+    return true;
 }
 
 template <class Body>
@@ -209,6 +225,7 @@ void CapsuleContactPasses::SortSlots(std::uint32_t particles)
 void CapsuleContactPasses::Clear()
 {
     planned_ = false;
+    gathering_ = false;
     lanesLoaded_ = false;
     contactsBehind_ = false;
     contacts_.clear();

@@ -10,6 +10,7 @@
 #include "Zuvo/solver/RigidContactConstraints.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,14 @@ public:
     /// otherwise (and for no contacts).
     bool Build(const std::vector<std::unique_ptr<ContactConstraint>>& contacts, const std::vector<std::uint8_t>& types,
                const std::array<ParticleStore, 4>& stores);
+    /// Starts a plan for count contacts in the stores (by engine id) while they are being set up: Gather takes
+    /// each run of them as it is made, and Build then need not read them again.
+    void BeginGather(std::size_t count, const std::array<ParticleStore, 4>& stores);
+    /// Gathers contacts begin to end of those BeginGather expects; may run side by side with other runs when each
+    /// starts at a multiple of CapsuleContactLanes::Lanes. A null, or a contact that does not qualify, leaves Build
+    /// to plan nothing.
+    void Gather(std::size_t begin, std::size_t end, const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
+                const std::vector<std::uint8_t>& types);
     /// Whether a plan is in place for exactly count contacts (the contacts it was built from).
     bool Covers(std::size_t count) const { return planned_ && count == contacts_.size(); }
     /// Drops the plan; what the passes changed since the last Settle is lost.
@@ -52,11 +61,11 @@ private:
     /// body(first contact, contacts, block) for every block of the lanes, blocks side by side.
     template <class Body>
     void EachLaneBlock(Body&& body) const;
-    /// Gathers the contacts and their particles (by their place in the stores) into contacts_ and slots_; false
-    /// when a contact does not qualify.
-    bool GatherContacts(const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
-                        const std::vector<std::uint8_t>& types, const std::array<ParticleStore, 4>& stores,
-                        const std::array<std::uint32_t, 4>& firsts);
+    /// Whether every contact of a gather for count contacts in these stores qualified.
+    bool Gathered(std::size_t count, const std::array<ParticleStore, 4>& stores) const;
+    /// Files contact c and its particles (by their place in the stores) in contacts_ and slots_; false when it
+    /// does not qualify.
+    bool GatherContact(std::size_t c, ContactConstraint* made, std::uint8_t type);
     /// Turns slots_ from particles into places in corrections_, sorted by particle in contact order.
     void SortSlots(std::uint32_t particles);
     /// Adds every particle's corrections to what targets gives it (its position or velocity), in contact order;
@@ -78,6 +87,11 @@ private:
     std::vector<PBD::Vector3*> positions_;
     std::vector<PBD::Vector3*> velocities_;
     CapsuleContactLanes lanes_;
+    /// The stores of the gather, and where each engine's particles start in the places.
+    std::array<ParticleStore, 4> stores_;
+    std::array<std::uint32_t, 4> firsts_ = {0, 0, 0, 0};
+    bool gathering_ = false;
+    std::atomic<bool> qualifies_{false};
     bool planned_ = false;
     /// Whether the lanes hold the contacts' state, and whether the contacts lag behind them.
     mutable bool lanesLoaded_ = false;

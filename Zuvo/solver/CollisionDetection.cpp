@@ -44,6 +44,7 @@ constexpr std::size_t NarrowPhaseBlock = 256;
 constexpr std::size_t MergeBlocks = 16;
 // Objects and contacts a task of the per-object passes takes.
 constexpr std::size_t ObjectBlock = 512;
+static_assert(ObjectBlock % CapsuleContactLanes::Lanes == 0, "runs of contacts fill whole blocks of lanes");
 // How many consecutive particle pairs with one mesh collider are tested together.
 constexpr std::size_t NarrowPhaseMeshBatch = 16;
 
@@ -913,27 +914,46 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
     // the other constraints become spares, and the other contacts take spares of their types.
     const std::size_t inPlace = contactConstraints_.empty() ? std::min(count, previousContacts_.size()) : 0;
     std::vector<std::unique_ptr<ContactConstraint>> spares(count);
+    // The types are compared side by side. A place whose type changed (mostly none) gives its constraint up; the
+    // contacts without a constraint of their own then take spares of their types, in contact order.
     std::vector<std::uint8_t> taken(inPlace, 0);
+    ForEachBlock(inPlace, ObjectBlock,
+                 [&](std::size_t begin, std::size_t end)
+                 {
+                     for (std::size_t i = begin; i < end; ++i)
+                     {
+                         taken[i] = previousTypes_[i] == contacts[i].type ? 1 : 0;
+                     }
+                 });
     for (std::size_t i = 0; i < inPlace; ++i)
     {
-        if (previousTypes_[i] == contacts[i].type)
-        {
-            taken[i] = 1;
-        }
-        else if (previousContacts_[i])
+        if (taken[i] == 0 && previousContacts_[i])
         {
             spareContacts_[previousTypes_[i]].push_back(std::move(previousContacts_[i]));
         }
     }
     SpareLeftOvers(inPlace);
-    for (std::size_t i = 0; i < count; ++i)
+    const auto takeSpare = [&](std::size_t i)
     {
         auto& ofType = spareContacts_[static_cast<std::size_t>(contacts[i].type)];
-        if ((i >= inPlace || taken[i] == 0) && !ofType.empty())
+        if (!ofType.empty())
         {
             spares[i] = std::move(ofType.back());
             ofType.pop_back();
         }
+    };
+    for (std::size_t i = 0; i < inPlace; ++i)
+    {
+        if (taken[i] == 0)
+        {
+            takeSpare(i);
+        }
+    }
+    const auto anySpare = [&]
+    { return std::any_of(spareContacts_.begin(), spareContacts_.end(), [](const auto& of) { return !of.empty(); }); };
+    for (std::size_t i = inPlace; i < count && anySpare(); ++i)
+    {
+        takeSpare(i);
     }
     // The constraints kept in place are handed over with the set-ups, side by side.
     takenInPlace_.swap(taken);
@@ -979,10 +999,21 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
     std::vector<std::unique_ptr<ContactConstraint>> previous = std::move(previousContacts_);
     std::vector<std::uint8_t> types(count);
     std::atomic<bool> anyFailed{false};
-    ForEachBlock(count, ObjectBlock,
-                 [&](std::size_t begin, std::size_t end)
+    // Capsule contacts that will be the whole list are gathered for the capsule passes as they are made, while
+    // they are at hand.
+    const bool gather = sides != nullptr && contactConstraints_.empty() && SharesContactsOut();
+    if (gather)
+    {
+        capsulePasses_.BeginGather(count, CurrentParticleStores());
+    }
+    // Runs of whole blocks of the passes' lanes.
+    const std::size_t runs = (count + ObjectBlock - 1) / ObjectBlock;
+    ForEachBlock(runs, 1,
+                 [&](std::size_t firstRun, std::size_t endRun)
                  {
                      bool failed = false;
+                     const std::size_t begin = firstRun * ObjectBlock;
+                     const std::size_t end = std::min(count, endRun * ObjectBlock);
                      for (std::size_t i = begin; i < end; ++i)
                      {
                          std::unique_ptr<ContactConstraint> spare = i < takenInPlace_.size() && takenInPlace_[i] != 0
@@ -995,6 +1026,10 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                      if (failed)
                      {
                          anyFailed.store(true, std::memory_order_relaxed);
+                     }
+                     if (gather)
+                     {
+                         capsulePasses_.Gather(begin, end, made, types);
                      }
                  });
     takenInPlace_.clear();
