@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <unordered_map>
@@ -54,6 +55,37 @@ bool Finite(const CollisionObjectColliderCapsule& capsule)
 {
     return capsule.boundsMin.allFinite() && capsule.boundsMax.allFinite();
 }
+
+using BoxLanes = float __attribute__((vector_size(16)));
+using BoxMask = std::int32_t __attribute__((vector_size(16)));
+
+// A finite box to test others against, its corners as rows of four floats: BoxesOverlap of finite boxes in two
+// compares of four lanes. The fourth lanes of the query always pass (-inf and +inf against the other box's fourth
+// floats, which are not NaN), so the box overlaps when all eight lanes do.
+struct BoxQuery
+{
+    BoxLanes min;
+    BoxLanes max;
+
+    BoxQuery(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax)
+        : min{boxMin.x(), boxMin.y(), boxMin.z(), -std::numeric_limits<float>::infinity()}
+        , max{boxMax.x(), boxMax.y(), boxMax.z(), std::numeric_limits<float>::infinity()}
+    {
+    }
+
+    /// Whether the box of corners otherMin and otherMax (four floats each, the fourth not NaN) overlaps.
+    bool Overlaps(const unsigned char* otherMin, const unsigned char* otherMax) const
+    {
+        BoxLanes low;
+        BoxLanes high;
+        std::memcpy(&low, otherMin, sizeof(low));
+        std::memcpy(&high, otherMax, sizeof(high));
+        const BoxMask overlap = (low <= max) & (min <= high);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &overlap, sizeof(halves));
+        return (halves[0] & halves[1]) == ~std::uint64_t(0);
+    }
+};
 
 // Capsules filed by the cell of their box centre, on levels of cells that double in width from one level to the
 // next; each capsule sits on the finest level whose cells are wider than its box along every axis. A box that
@@ -122,7 +154,7 @@ public:
             }
             Level& level = levels_[std::size_t(index)];
             level.keys.push_back(key);
-            level.entries.push_back({capsules[k]->boundsMin, capsules[k]->boundsMax, k});
+            level.entries.push_back({capsules[k]->boundsMin, k, capsules[k]->boundsMax, 0.0f});
         }
         for (Level& level : levels_)
         {
@@ -130,27 +162,43 @@ public:
         }
     }
 
-    /// Calls visit(l, boxMin, boxMax) for every filed capsule l whose box may overlap the given box (each once),
-    /// and for some, not all, capsules from before on.
+    /// Calls visit(l) for every filed capsule l whose box overlaps the given finite box (each once), and for
+    /// some, not all, such capsules from before on.
     template <class Visit>
-    void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, std::uint32_t before,
-                          Visit&& visit) const
+    void ForEachOverlap(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, std::uint32_t before,
+                        Visit&& visit) const
     {
+        const BoxQuery query(boxMin, boxMax);
         for (const Level& level : levels_)
         {
-            level.ForEachNeighbour(boxMin, boxMax, before, visit);
+            level.ForEachNeighbour(boxMin, boxMax, before, query, visit);
         }
     }
 
 private:
     using Cell = std::array<std::int64_t, 3>;
 
-    struct Entry
+    // A capsule's box as two rows of four floats, for one compare of each side; the capsule's index fills the
+    // first row (as a float it is never NaN), a zero the second.
+    struct alignas(16) Entry
     {
         PBD::Vector3 boxMin;
-        PBD::Vector3 boxMax;
         std::uint32_t capsule;
+        PBD::Vector3 boxMax;
+        float unused;
     };
+    static_assert(sizeof(Entry) == 8 * sizeof(float), "an entry is two rows of four floats");
+
+    // Calls visit(capsule) when the entry's box overlaps the query's.
+    template <class Visit>
+    static void VisitOverlap(const Entry& entry, const BoxQuery& query, Visit& visit)
+    {
+        const auto* rows = reinterpret_cast<const unsigned char*>(&entry);
+        if (query.Overlaps(rows, rows + 4 * sizeof(float)))
+        {
+            visit(entry.capsule);
+        }
+    }
 
     // Keys order cells as a box of cells laid out x, then y, then z does, so a level whose filed cells lie in a
     // box of not many more cells than it has capsules finds a cell's capsules through the box.
@@ -226,7 +274,7 @@ private:
 
         template <class Visit>
         void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, std::uint32_t before,
-                              Visit& visit) const
+                              const BoxQuery& query, Visit& visit) const
         {
             Cell first;
             Cell last;
@@ -238,7 +286,7 @@ private:
             }
             if (!cellStarts.empty())
             {
-                ForEachInBox(first, last, before, visit);
+                ForEachInBox(first, last, before, query, visit);
                 return;
             }
             // A box spanning more columns than the level has capsules is cheaper to test against all of them.
@@ -247,7 +295,7 @@ private:
             {
                 for (const Entry& entry : entries)
                 {
-                    visit(entry.capsule, entry.boxMin, entry.boxMax);
+                    VisitOverlap(entry, query, visit);
                 }
                 return;
             }
@@ -259,8 +307,7 @@ private:
                     const auto end = std::upper_bound(begin, keys.end(), KeyOf({x, y, last[2]}));
                     for (auto position = begin - keys.begin(); position < end - keys.begin(); ++position)
                     {
-                        const Entry& entry = entries[std::size_t(position)];
-                        visit(entry.capsule, entry.boxMin, entry.boxMax);
+                        VisitOverlap(entries[std::size_t(position)], query, visit);
                     }
                 }
             }
@@ -268,7 +315,7 @@ private:
 
         template <class Visit>
         // A cell's capsules are in capsule order: a cell's walk ends at the first capsule from before on.
-        void ForEachInBox(Cell first, Cell last, std::uint32_t before, Visit& visit) const
+        void ForEachInBox(Cell first, Cell last, std::uint32_t before, const BoxQuery& query, Visit& visit) const
         {
             for (int axis = 0; axis < 3; ++axis)
             {
@@ -289,8 +336,7 @@ private:
                         for (std::uint32_t position = cellStarts[cell];
                              position < cellStarts[cell + 1] && entries[position].capsule < before; ++position)
                         {
-                            const Entry& entry = entries[position];
-                            visit(entry.capsule, entry.boxMin, entry.boxMax);
+                            VisitOverlap(entries[position], query, visit);
                         }
                     }
                 }
@@ -394,32 +440,19 @@ struct GroupPairTable
     }
 };
 
-// BoxesOverlap for boxes without a NaN, without a branch per axis.
-inline bool FiniteBoxesOverlap(const PBD::Vector3& min0, const PBD::Vector3& max0, const PBD::Vector3& min1,
-                               const PBD::Vector3& max1)
-{
-    int overlap = 1;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        overlap &= int(min0[axis] <= max1[axis]) & int(min1[axis] <= max0[axis]);
-    }
-    return overlap != 0;
-}
-
 // Appends to found the filed capsules l < k whose boxes overlap that of filed capsule k, in increasing order.
 void AddEarlierNeighbours(const CapsuleGrid& grid, const CollisionObjectColliderCapsule& capsule, std::uint32_t k,
                           std::vector<std::uint32_t>& found)
 {
     const std::size_t first = found.size();
-    grid.ForEachNeighbour(
-        capsule.boundsMin, capsule.boundsMax, k,
-        [&](std::uint32_t l, const PBD::Vector3& boxMin, const PBD::Vector3& boxMax)
-        {
-            if ((int(l < k) & int(FiniteBoxesOverlap(capsule.boundsMin, capsule.boundsMax, boxMin, boxMax))) != 0)
-            {
-                found.push_back(l);
-            }
-        });
+    grid.ForEachOverlap(capsule.boundsMin, capsule.boundsMax, k,
+                        [&](std::uint32_t l)
+                        {
+                            if (l < k)
+                            {
+                                found.push_back(l);
+                            }
+                        });
     std::sort(found.begin() + std::ptrdiff_t(first), found.end());
 }
 

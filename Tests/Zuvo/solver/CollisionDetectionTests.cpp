@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
 #include <tuple>
 
 namespace CollisionDetectionTests
@@ -335,6 +337,57 @@ void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed, float stre
     for (const auto& [a, b] : {std::pair{0u, 0u}, {0u, 1u}, {2u, 1u}, {3u, 3u}})
     {
         solver.Detection().AddCollidingGroupPair(a, b);
+    }
+}
+
+TEST(CollisionDetection, TheCapsuleGridListsExactlyThePairsWhoseBoxesOverlap)
+{
+    // The narrow phase drops pairs whose boxes do not overlap, so the contacts alone would not show a grid that
+    // lists too many: every listed pair must overlap, and every overlapping pair of colliding groups that share
+    // no particle must be listed.
+    for (const auto& [seed, stretch] : {std::pair{11u, 1.0f}, {12u, 6.0f}, {13u, 40.0f}})
+    {
+        TestSolverManager solver;
+        AddCapsuleStrands(solver, seed, stretch, CapsuleGroups::Mixed);
+        Zantiv::Zuvo::CollisionDetection& detection = solver.Detection();
+        detection.DetectCollisions();
+        const auto& objects = detection.GetObjects();
+        const auto& groupPairs = detection.GetCollidingGroupPairs().Pairs();
+        const auto collide = [&](std::uint32_t a, std::uint32_t b)
+        {
+            const auto ga = detection.GetObjectCollisionGroup(a);
+            const auto gb = detection.GetObjectCollisionGroup(b);
+            return std::find(groupPairs.begin(), groupPairs.end(), std::pair{ga, gb}) != groupPairs.end() ||
+                   std::find(groupPairs.begin(), groupPairs.end(), std::pair{gb, ga}) != groupPairs.end();
+        };
+        std::set<std::pair<std::uint32_t, std::uint32_t>> expected;
+        for (std::uint32_t a = 0; a < objects.size(); ++a)
+        {
+            for (std::uint32_t b = a + 1; b < objects.size(); ++b)
+            {
+                if (objects[a]->GetType() != Zantiv::Zuvo::CollisionObjectType_Capsule ||
+                    objects[b]->GetType() != Zantiv::Zuvo::CollisionObjectType_Capsule || !collide(a, b))
+                {
+                    continue;
+                }
+                const auto& p = static_cast<const Zantiv::Zuvo::CollisionObjectColliderCapsule&>(*objects[a]);
+                const auto& q = static_cast<const Zantiv::Zuvo::CollisionObjectColliderCapsule&>(*objects[b]);
+                const bool share = p.particleIds[0] == q.particleIds[0] || p.particleIds[0] == q.particleIds[1] ||
+                                   p.particleIds[1] == q.particleIds[0] || p.particleIds[1] == q.particleIds[1];
+                if (!share && Zantiv::Zuvo::BoxesOverlap(p.boundsMin, p.boundsMax, q.boundsMin, q.boundsMax))
+                {
+                    expected.insert({a, b});
+                }
+            }
+        }
+        std::set<std::pair<std::uint32_t, std::uint32_t>> listed;
+        for (const auto& [first, second] : detection.FindCapsulePairs())
+        {
+            listed.insert({std::min(first, second), std::max(first, second)});
+        }
+        EXPECT_GT(expected.size(), 30u) << "seed " << seed;
+        EXPECT_TRUE(listed == expected) << "seed " << seed << ": " << listed.size() << " listed, " << expected.size()
+                                        << " overlapping";
     }
 }
 
