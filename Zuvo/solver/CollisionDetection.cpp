@@ -92,14 +92,17 @@ const CollisionObjectColliderCapsule& AsCapsule(const CollisionObject& object)
 }
 
 // A contact constraint of the type in its initial state: the spare set back when it is one of the type, else a new
-// one.
+// one. Without reset a spare of the type comes as it is, for a set-up that sets every field.
 template <class Type>
-std::unique_ptr<ContactConstraint> Renewed(std::unique_ptr<ContactConstraint> spare)
+std::unique_ptr<ContactConstraint> Renewed(std::unique_ptr<ContactConstraint> spare, bool reset = true)
 {
     const ContactConstraint* existing = spare.get();
     if (existing != nullptr && typeid(*existing) == typeid(Type))
     {
-        static_cast<Type&>(*spare) = Type();
+        if (reset)
+        {
+            static_cast<Type&>(*spare) = Type();
+        }
         return spare;
     }
     return std::make_unique<Type>();
@@ -853,16 +856,18 @@ std::unique_ptr<ContactConstraint> CollisionDetection::MakeContactConstraint(con
         stiffness = contactStiffnessParticleRigidBody_;
         break;
     case ContactType_CapsuleCapsule:
-        constraint = Renewed<CapsuleCapsuleContactConstraint>(std::move(spare));
-        if (const CapsuleSide* first = sides != nullptr ? sides->Find(contact.id1) : nullptr)
+    {
+        const CapsuleSide* first = sides != nullptr ? sides->Find(contact.id1) : nullptr;
+        const CapsuleSide* second = first != nullptr ? sides->Find(contact.id2) : nullptr;
+        // InitFromSides sets every field of the constraint, so a spare need not be set back first.
+        constraint = Renewed<CapsuleCapsuleContactConstraint>(std::move(spare), second == nullptr);
+        if (second != nullptr)
         {
-            if (const CapsuleSide* second = sides->Find(contact.id2))
-            {
-                auto& capsules = static_cast<CapsuleCapsuleContactConstraint&>(*constraint);
-                return capsules.InitFromSides(*first, *second, contact, stiffness) ? std::move(constraint) : nullptr;
-            }
+            auto& capsules = static_cast<CapsuleCapsuleContactConstraint&>(*constraint);
+            return capsules.InitFromSides(*first, *second, contact, stiffness) ? std::move(constraint) : nullptr;
         }
         break;
+    }
     case ContactType_ParticleParticle:
         constraint = Renewed<ParticleParticleContactConstraint>(std::move(spare));
         stiffness = contactStiffnessParticleRigidBody_;
