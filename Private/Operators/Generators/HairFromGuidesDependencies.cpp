@@ -137,6 +137,29 @@ void SortByWeight(int (&guides)[3], float (&weights)[3])
     }
 }
 
+// Orders circle entries by weight, largest first, equal weights by guide index: the order std::sort gives with that
+// comparison, guides being distinct. A root has a handful of entries, sorted in place by insertion.
+void SortByWeightThenGuide(GuideDependency2* first, GuideDependency2* last)
+{
+    const auto before = [](const GuideDependency2& a, const GuideDependency2& b)
+    { return a.weight > b.weight || (a.weight == b.weight && a.guideIndex < b.guideIndex); };
+    if (last - first > 16)
+    {
+        std::sort(first, last, before);
+        return;
+    }
+    for (GuideDependency2* i = first + (first != last ? 1 : 0); i < last; ++i)
+    {
+        const GuideDependency2 entry = *i;
+        GuideDependency2* j = i;
+        for (; j > first && before(entry, *(j - 1)); --j)
+        {
+            *j = *(j - 1);
+        }
+        *j = entry;
+    }
+}
+
 // The circle entries of a range of roots [first, last) that partings left, kept with the range so that ranges join
 // in root order: an entry count for each kept root and their entries, guides as the roots hair refers to them.
 struct CircleChunk
@@ -707,7 +730,12 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std:
         tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
         found = int(matches.size());
     }
+    // Written through a pointer into room made for every match, so that no store to the vector's end is waited for
+    // from one match to the next; cut to the entries after.
     const std::size_t start = entries.size();
+    entries.resize(start + std::size_t(found));
+    GuideDependency2* const first = entries.data() + start;
+    std::size_t count = 0;
     for (int m = 0; m < found; ++m)
     {
         const std::pair<std::uint32_t, float>& match = matches[std::size_t(m)];
@@ -716,26 +744,24 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std:
         if (radius * radius > distanceSquared)
         {
             const float weight = radius - float(std::sqrt(double(distanceSquared)));
-            entries.push_back(GuideDependency2{int(match.first), weight});
+            first[count++] = GuideDependency2{int(match.first), weight};
             nearest = nearest < 0.0f ? distanceSquared : std::min(nearest, distanceSquared);
         }
     }
-    auto begin = entries.begin() + std::ptrdiff_t(start);
-    std::sort(begin, entries.end(),
-              [](const GuideDependency2& a, const GuideDependency2& b)
-              { return a.weight > b.weight || (a.weight == b.weight && a.guideIndex < b.guideIndex); });
+    SortByWeightThenGuide(first, first + count);
     float sum = 0.0f;
-    for (auto it = begin; it != entries.end(); ++it)
+    for (std::size_t k = 0; k < count; ++k)
     {
-        sum += it->weight;
+        sum += first[k].weight;
     }
     if (sum > 0.0f)
     {
-        for (auto it = begin; it != entries.end(); ++it)
+        for (std::size_t k = 0; k < count; ++k)
         {
-            it->weight /= sum;
+            first[k].weight /= sum;
         }
     }
+    entries.resize(start + count);
     removed[std::size_t(root)] = nearest > proximitySquared || entries.size() == start ? 1 : 0;
 }
 
