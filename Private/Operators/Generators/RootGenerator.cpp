@@ -654,6 +654,8 @@ struct RootGenerator::RandomPass
     std::vector<int> triangles;
     std::vector<Vector3> vertices;
     float total = 0.0f;
+    // RandomArea: the area of every face.
+    std::vector<float> areas;
     int areaChannel = 0;
     bool areaChannelValid = false;
     std::vector<std::uint32_t> counts;
@@ -766,11 +768,23 @@ bool RootGenerator::RandomPass::MeasureArea()
         return IsAreaValid(total);
     }
     case RandomArea:
+        // Every face's area once, in parallel blocks (the shares read them again); summed in face order.
+        areas.resize(std::size_t(faces));
+        static_cast<void>(ParallelFor(
+            0, faces,
+            [&](int first, int last)
+            {
+                for (int t = first; t < last; ++t)
+                {
+                    areas[std::size_t(t)] = GetTriangleArea(Corner(t, 0), Corner(t, 1), Corner(t, 2));
+                }
+            },
+            256));
         for (int t = 0; t < faces; ++t)
         {
             if (filter.Passes(t))
             {
-                total += GetTriangleArea(Corner(t, 0), Corner(t, 1), Corner(t, 2));
+                total += areas[std::size_t(t)];
             }
         }
         if (!IsAreaValid(total))
@@ -838,7 +852,7 @@ void RootGenerator::RandomPass::ShareRoots(const std::vector<int>& order)
         }
         else if (method == RandomArea)
         {
-            share = float(owner.rootCount_) * GetTriangleArea(Corner(t, 0), Corner(t, 1), Corner(t, 2)) / total;
+            share = float(owner.rootCount_) * areas[std::size_t(t)] / total;
         }
         sum += share;
         if (sum >= 1.0f)
