@@ -93,23 +93,35 @@ const PointDistanceMesh& Frizzer::GetDistanceMesh(const IPolygonMeshSA& mesh)
 
 void Frizzer::LocateRoots(const int* strands, const Vector3* roots, int count, const IPolygonMeshSA& mesh)
 {
+    int searched[MovedRootBatch];
+    Vector3 searchedRoots[MovedRootBatch];
     MeshSurfacePosition* positions[MovedRootBatch];
     PointDistanceMesh::NearbyAnswer* kept[MovedRootBatch];
     InternalHairGrounder::RootState states[MovedRootBatch];
     const PointDistanceMesh& distanceMesh = GetDistanceMesh(mesh);
     for (int first = 0; first < count; first += MovedRootBatch)
     {
-        const int n = std::min(MovedRootBatch, count - first);
-        for (int k = 0; k < n; ++k)
+        // A root where it was last time keeps the position found then; the others are searched together.
+        int n = 0;
+        for (int k = first; k < std::min(first + MovedRootBatch, count); ++k)
         {
-            const std::size_t s = std::size_t(strands[first + k]);
-            positions[k] = &rootPositions_[s];
-            kept[k] = &searchedRoots_[s];
+            const std::size_t s = std::size_t(strands[k]);
+            InternalHairGrounder::RootState state = InternalHairGrounder::RootState_NotFound;
+            if (locatedRoots_.Recall(s, roots[k], state))
+            {
+                rootStates_[s] = state;
+                continue;
+            }
+            searched[n] = strands[k];
+            searchedRoots[n] = roots[k];
+            positions[n] = &rootPositions_[s];
+            kept[n++] = &searchedRoots_[s];
         }
-        InternalHairGrounder::FindRootPositions(distanceMesh, roots + first, n, positions, kept, states);
+        InternalHairGrounder::FindRootPositions(distanceMesh, searchedRoots, n, positions, kept, states);
         for (int k = 0; k < n; ++k)
         {
-            rootStates_[std::size_t(strands[first + k])] = states[k];
+            rootStates_[std::size_t(searched[k])] = states[k];
+            locatedRoots_.Remember(std::size_t(searched[k]), searchedRoots[k], states[k]);
         }
     }
 }
@@ -159,6 +171,7 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
     if (distanceMesh_ == nullptr)
     {
         std::fill(searchedRoots_.begin(), searchedRoots_.end(), PointDistanceMesh::NearbyAnswer());
+        locatedRoots_.Forget();
         distanceMeshOnce_ = std::make_unique<tbb::collaborative_once_flag>();
     }
     builtDistanceMesh_.store(distanceMesh_.get());
@@ -168,6 +181,7 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
         rootPositions_.resize(std::size_t(strandCount));
         rootStates_.resize(std::size_t(strandCount));
         searchedRoots_.resize(std::size_t(strandCount));
+        locatedRoots_.Resize(std::size_t(strandCount));
     }
 }
 

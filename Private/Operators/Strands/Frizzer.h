@@ -11,6 +11,7 @@
 #include "Private/Maps/StrandMapSampler.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
 #include "Private/Mesh/InternalHairGrounder.h"
+#include "Private/Mesh/RootPositionMemo.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <tbb/collaborative_call_once.h>
@@ -116,6 +117,8 @@ private:
     // parameter edit moves the roots little or not at all) is often answered without a search. A new structure
     // (the mesh changed) forgets them all.
     std::vector<PointDistanceMesh::NearbyAnswer> searchedRoots_;
+    // The roots located on the kept structure, with their states: a root where it was is not searched again.
+    RootPositionMemo locatedRoots_;
     // The channels as usable for this application (an unusable choice becomes none).
     StrandChannelSelector usableAmountChannel_;
     StrandChannelSelector usableGroupChannel_;
