@@ -55,7 +55,8 @@ public:
     void Read(const IPolygonMeshSA& mesh, int triangleCount)
     {
         const int vertexCount = mesh.GetVertexCount();
-        triangles_.resize(std::size_t(triangleCount));
+        // Left unset: the loop below writes every triangle's flag, and its corners and normals where it is readable.
+        triangles_ = MakeUnsetVector<Triangle>(std::size_t(triangleCount));
         const bool read = ParallelFor(
             0, triangleCount,
             [&](int first, int last)
@@ -101,7 +102,7 @@ private:
         Vector3 normals[3];
         bool readable = false;
     };
-    std::vector<Triangle> triangles_;
+    UnsetVector<Triangle> triangles_;
 };
 
 // The segment of a strand of pointCount points at position along (clamped to [0, 1]): its first point k and the
@@ -134,15 +135,16 @@ StrandTransform BlendFrames(const StrandTransform& a, const StrandTransform& b, 
 namespace
 {
 // Whether any of count positions hangs on a strand. A position on a strand has a third coordinate below -0.5, so a
-// branch-free pass over those coordinates clears most blocks; a block with one gets the exact test.
+// pass that counts those coordinates (a count, unlike a flag, vectorises) clears most blocks; a block with one gets
+// the exact test.
 bool AnyOnStrand(const MeshSurfacePosition* positions, int count)
 {
-    bool below = false;
+    int below = 0;
     for (int k = 0; k < count; ++k)
     {
-        below |= positions[k].barycentricCoordinate[2] < -0.5f;
+        below += positions[k].barycentricCoordinate[2] < -0.5f ? 1 : 0;
     }
-    return below &&
+    return below > 0 &&
            std::any_of(positions, positions + count, [](const MeshSurfacePosition& p) { return p.IsOnStrand(); });
 }
 

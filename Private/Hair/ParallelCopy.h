@@ -17,8 +17,10 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
-// Bytes of one block of a parallel copy.
-constexpr std::size_t ParallelCopyBlockBytes = std::size_t(1) << 18;
+// Bytes of one block of a parallel copy: 64 KB (a few microseconds of copying, well above the cost of handing out
+// a task), so that the per-strand arrays of four-byte values of a hair of a hundred thousand strands (400 KB) are
+// filled and copied on several threads rather than by the one that grows them.
+constexpr std::size_t ParallelCopyBlockBytes = std::size_t(1) << 16;
 
 namespace ParallelCopyDetail
 {

@@ -17,14 +17,15 @@ namespace Hirsuvel
 namespace
 {
 // Whether a and b hold the same elements; large arrays are compared in parallel blocks. Cannot fail.
-bool IdArraysEqual(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+bool IdArraysEqual(const UnsetVector<unsigned>& a, const std::vector<unsigned>& b)
 {
     if (a.size() != b.size())
     {
         return false;
     }
-    // Blocks of 64 KB: the ids of a hair of a hundred thousand strands are compared on several threads too.
-    constexpr std::size_t block = std::size_t(1) << 14;
+    // Blocks of a parallel copy's size: the ids of a hair of a hundred thousand strands are compared on several
+    // threads too.
+    constexpr std::size_t block = ParallelCopyBlockBytes / sizeof(unsigned);
     const std::size_t count = a.size();
     if (count < 2 * block)
     {
@@ -64,7 +65,7 @@ std::uint64_t StrandIdFoldMemo::GetLocked(const std::vector<unsigned>& ids, Fold
     }
     known_ = false;
     const std::uint64_t value = fold(ids);
-    keptIds_.resize(ids.size());
+    ResizeUnset(keptIds_, ids.size());
     ParallelCopy(ids.data(), ids.size(), keptIds_.data());
     keptValue_ = value;
     known_ = true;

@@ -3,6 +3,8 @@
 // parallel blocks, so a pass whose ids are those of the last pass takes the kept value instead of folding again.
 #pragma once
 
+#include "Private/Hair/UnsetVector.h"
+
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -30,7 +32,7 @@ private:
 
     std::mutex lock_;
     bool known_ = false;
-    std::vector<unsigned> keptIds_;
+    UnsetVector<unsigned> keptIds_; // grown unset: the copy writes every element
     std::uint64_t keptValue_ = 0;
 };
 
