@@ -12,6 +12,7 @@
 #include "Private/Hair/UnsetVector.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -189,8 +190,24 @@ public:
     // The reference up vector of a strand for its vertex frames.
     Vector3 GetStrandUpVector(int strand, const IPolygonMeshSA* mesh) const;
     // The same from the strand's points in strand space as the caller holds them (a loop over strands that reads
-    // them anyway); fewer than two points: as GetStrandUpVector(strand, mesh).
-    Vector3 GetStrandUpVector(int strand, const IPolygonMeshSA* mesh, const Vector3* strandPoints, int count) const;
+    // them anyway); fewer than two points: as GetStrandUpVector(strand, mesh). Inline: strand loops call it for
+    // every strand.
+    Vector3 GetStrandUpVector(int strand, const IPolygonMeshSA* mesh, const Vector3* strandPoints, int count) const
+    {
+        if (hasStrandToObjectTransforms_ && count >= 2)
+        {
+            return UpVectorFromRoot(strandPoints[0], strandPoints[1]);
+        }
+        return GetStrandUpVector(strand, mesh);
+    }
+    // The up vector of a strand with strand transforms, from its first two points in strand space: (0, 0, 1) when the
+    // first segment is a unit step along Y, else (0, 1, 0).
+    static Vector3 UpVectorFromRoot(const Vector3& first, const Vector3& second)
+    {
+        const Vector3 up(0.0f, 1.0f, 0.0f);
+        const float d = std::abs((second - first).dot(up)) - 1.0f;
+        return d > -1e-6f && d < 1e-6f ? Vector3(0.0f, 0.0f, 1.0f) : up;
+    }
 
     // Hair queries --------------------------------------------------------------------------------------------
 

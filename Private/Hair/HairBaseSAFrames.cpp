@@ -895,28 +895,6 @@ StrandTransform HairBaseSA::GetVertexToObjectTransform(int vertexIndex) const
     return frames[std::size_t(vertexIndex)];
 }
 
-namespace
-{
-// The up vector of a strand with strand transforms, from its first two points in strand space: (0, 0, 1) when the
-// first segment is a unit step along Y, else (0, 1, 0).
-Vector3 UpVectorFromRoot(const Vector3& first, const Vector3& second)
-{
-    const Vector3 up(0.0f, 1.0f, 0.0f);
-    const float d = std::abs((second - first).dot(up)) - 1.0f;
-    return d > -1e-6f && d < 1e-6f ? Vector3(0.0f, 0.0f, 1.0f) : up;
-}
-} // namespace
-
-Vector3 HairBaseSA::GetStrandUpVector(int strand, const IPolygonMeshSA* mesh, const Vector3* strandPoints,
-                                      int count) const
-{
-    if (hasStrandToObjectTransforms_ && count >= 2)
-    {
-        return UpVectorFromRoot(strandPoints[0], strandPoints[1]);
-    }
-    return GetStrandUpVector(strand, mesh);
-}
-
 Vector3 HairBaseSA::GetStrandUpVector(int strand, const IPolygonMeshSA* mesh) const
 {
     const Vector3 forward(0.0f, 0.0f, 1.0f);
