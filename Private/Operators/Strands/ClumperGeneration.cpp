@@ -388,12 +388,13 @@ unsigned RegionIdOf(const MeshSurfacePosition& position)
 void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurfacePosition>& out,
                                       const std::vector<int>* strands) const
 {
-    const std::vector<int> all = strands == nullptr ? AllStrands(hair) : std::vector<int>();
-    const std::vector<int>& list = strands == nullptr ? all : *strands;
+    // Without a list, entry k is strand k: no list of every strand is made.
+    const int listed = strands == nullptr ? std::max(hair.GetStrandCount(), 0) : int(strands->size());
+    const auto strandAt = [&](int k) { return strands == nullptr ? k : (*strands)[std::size_t(k)]; };
     const bool hasSurface = hair.HasSurfaceDependency();
     const std::size_t start = out.size();
-    out.resize(start + list.size(), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
-    if (list.empty())
+    out.resize(start + std::size_t(listed), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+    if (listed == 0)
     {
         return;
     }
@@ -414,12 +415,12 @@ void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurface
     };
     // Each strand writes only its own record; a range that threw keeps records off the mesh (reported).
     static_cast<void>(
-        ParallelFor(0, int(list.size()),
+        ParallelFor(0, listed,
                     [&](int first, int last)
                     {
                         for (int k = first; k < last; ++k)
                         {
-                            const int strand = list[std::size_t(k)];
+                            const int strand = strandAt(k);
                             MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
                             if (read(strand, position) && !position.IsOnStrand() && position.faceIndex >= 0 &&
                                 IsFinitePoint(position.barycentricCoordinate))
