@@ -344,30 +344,37 @@ private:
         }
     };
 
-    // Per axis, a little more than the width that FineShare of the filed boxes do not exceed.
+    // Per axis, a little more than the width that FineShare of the filed boxes do not exceed; the axes side by
+    // side.
     static std::array<double, 3> FineCellSize(const std::vector<const CollisionObjectColliderCapsule*>& capsules,
                                               const std::vector<bool>& filed)
     {
         std::array<double, 3> size = {1e-9, 1e-9, 1e-9};
-        std::vector<double> widths;
-        widths.reserve(capsules.size());
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            widths.clear();
-            for (std::size_t k = 0; k < capsules.size(); ++k)
-            {
-                if (filed[k])
-                {
-                    widths.push_back(double(capsules[k]->boundsMax[axis]) - capsules[k]->boundsMin[axis]);
-                }
-            }
-            if (!widths.empty())
-            {
-                const auto share = widths.begin() + std::ptrdiff_t(double(widths.size() - 1) * FineShare);
-                std::nth_element(widths.begin(), share, widths.end());
-                size[axis] = std::max(*share * CellSlack, size[axis]);
-            }
-        }
+        ForEachBlock(3, 1,
+                     [&](std::size_t firstAxis, std::size_t endAxis)
+                     {
+                         std::vector<double> widths;
+                         widths.reserve(capsules.size());
+                         for (std::size_t axis = firstAxis; axis < endAxis; ++axis)
+                         {
+                             widths.clear();
+                             for (std::size_t k = 0; k < capsules.size(); ++k)
+                             {
+                                 if (filed[k])
+                                 {
+                                     widths.push_back(double(capsules[k]->boundsMax[int(axis)]) -
+                                                      capsules[k]->boundsMin[int(axis)]);
+                                 }
+                             }
+                             if (!widths.empty())
+                             {
+                                 const auto share =
+                                     widths.begin() + std::ptrdiff_t(double(widths.size() - 1) * FineShare);
+                                 std::nth_element(widths.begin(), share, widths.end());
+                                 size[axis] = std::max(*share * CellSlack, size[axis]);
+                             }
+                         }
+                     });
         return size;
     }
 

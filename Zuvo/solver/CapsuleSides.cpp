@@ -52,7 +52,8 @@ const CapsuleSide* CapsuleSides::Find(std::uint32_t capsuleId) const
 
 void CapsuleSides::Clear()
 {
-    sides_.clear();
+    // The sides stay where they are, out of reach: the next Load of as many capsules then writes them without
+    // setting up the list again.
     for (std::vector<std::uint32_t>& places : places_)
     {
         places.clear();
