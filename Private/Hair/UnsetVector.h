@@ -2,6 +2,8 @@
 // per-pass arrays that a parallel loop fills completely, so that no serial pass writes them first.
 #pragma once
 
+#include "LargeBlockCache.h"
+
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -37,6 +39,28 @@ public:
     DefaultInitAllocator(const DefaultInitAllocator<U>& other) noexcept
         : std::allocator<T>(other)
     {
+    }
+
+    // Large arrays take and leave their blocks through the large-block cache, so that an array made again at the
+    // same size finds its pages mapped.
+    T* allocate(std::size_t count)
+    {
+        if (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && count <= std::size_t(-1) / sizeof(T))
+        {
+            if (void* kept = LargeBlockCache::Take(count * sizeof(T)))
+            {
+                return static_cast<T*>(kept);
+            }
+        }
+        return std::allocator<T>::allocate(count);
+    }
+    void deallocate(T* block, std::size_t count) noexcept
+    {
+        if (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && LargeBlockCache::Keep(block, count * sizeof(T)))
+        {
+            return;
+        }
+        std::allocator<T>::deallocate(block, count);
     }
 
     template <typename U>

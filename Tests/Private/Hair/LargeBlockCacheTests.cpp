@@ -1,0 +1,83 @@
+#include "Private/Hair/LargeBlockCache.h"
+#include "Private/Hair/UnsetVector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace LargeBlockCacheTests
+{
+
+using namespace Zantiv::Hirsuvel;
+
+constexpr std::size_t Large = LargeBlockCache::SmallestBlockBytes * 3;
+
+class LargeBlockCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LargeBlockCache::Release(); }
+    void TearDown() override { LargeBlockCache::Release(); }
+};
+
+TEST_F(LargeBlockCacheTest, KeptBlockServesOnlyItsOwnSizeAndOnlyOnce)
+{
+    void* block = ::operator new(Large);
+    ASSERT_TRUE(LargeBlockCache::Keep(block, Large));
+    EXPECT_EQ(LargeBlockCache::Take(Large - 1), nullptr);
+    EXPECT_EQ(LargeBlockCache::Take(Large + 1), nullptr);
+    EXPECT_EQ(LargeBlockCache::Take(Large), block);
+    EXPECT_EQ(LargeBlockCache::Take(Large), nullptr);
+    ::operator delete(block);
+}
+
+TEST_F(LargeBlockCacheTest, RefusesSmallBlocksAndWhatExceedsItsBudget)
+{
+    void* small = ::operator new(LargeBlockCache::SmallestBlockBytes - 1);
+    EXPECT_FALSE(LargeBlockCache::Keep(small, LargeBlockCache::SmallestBlockBytes - 1));
+    ::operator delete(small);
+    EXPECT_FALSE(LargeBlockCache::Keep(nullptr, Large));
+
+    // Blocks of a quarter of the budget: four fit, the fifth is refused and stays the caller's.
+    const std::size_t quarter = LargeBlockCache::MostBytesKept / 4;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i)
+    {
+        blocks.push_back(::operator new(quarter));
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(LargeBlockCache::Keep(blocks[std::size_t(i)], quarter));
+    }
+    EXPECT_FALSE(LargeBlockCache::Keep(blocks[4], quarter));
+    ::operator delete(blocks[4]);
+    EXPECT_EQ(LargeBlockCache::Release(), 4 * quarter);
+    EXPECT_EQ(LargeBlockCache::Take(quarter), nullptr);
+}
+
+TEST_F(LargeBlockCacheTest, ArrayMadeAgainAtTheSameSizeReusesTheBlockAndKeepsNoStaleState)
+{
+    const std::size_t count = Large / sizeof(float);
+    const float* first = nullptr;
+    {
+        UnsetVector<float> values = MakeUnsetVector<float>(count);
+        std::memset(values.data(), 0xff, count * sizeof(float));
+        first = values.data();
+    }
+    UnsetVector<float> again = MakeUnsetVector<float>(count);
+    EXPECT_EQ(again.data(), first);
+    // A smaller array gets a block of its own; filled, it holds what was written, whatever the block held.
+    std::vector<float, DefaultInitAllocator<float>> other(count / 2, 1.5f);
+    EXPECT_NE(other.data(), first);
+    for (const float value : other)
+    {
+        ASSERT_EQ(value, 1.5f);
+    }
+    again.assign(count, 2.0f);
+    EXPECT_EQ(again.front(), 2.0f);
+    EXPECT_EQ(again.back(), 2.0f);
+}
+
+} // namespace LargeBlockCacheTests
