@@ -49,8 +49,9 @@ public:
     }
 
     // Asks the processor to start loading a strand's points for writing (a hint: nothing happens for a strand that
-    // cannot be written; never fails). A loop over strands calls it a few strands ahead.
-    void PrefetchForWriting(int strand) const
+    // cannot be written; never fails). A loop over strands calls it a few strands ahead. Always inlined: a call to
+    // a function whose only work is prefetching counts to GCC as a call without effects, and it drops the call.
+    __attribute__((always_inline)) void PrefetchForWriting(int strand) const
     {
         if (writable_ == nullptr || strand < 0 || strand >= offsets_.GetStrandCount())
         {
@@ -59,10 +60,16 @@ public:
         const StrandSlice<Vector3> points = offsets_.Slice(writable_, strand);
         const char* bytes = reinterpret_cast<const char*>(points.data());
         const std::size_t size = std::size_t(points.size()) * sizeof(Vector3);
+        if (size == 0)
+        {
+            return;
+        }
         for (std::size_t offset = 0; offset < size; offset += 64)
         {
             __builtin_prefetch(bytes + offset, 1);
         }
+        // The line of the last byte, which the steps above miss when the points do not start on a line.
+        __builtin_prefetch(bytes + size - 1, 1);
     }
 
     // Makes the changes of a strand's points part of the hair. Nothing to do when the access works on the hair's

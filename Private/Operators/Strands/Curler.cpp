@@ -100,25 +100,6 @@ void TabledWaveRow(const float* __restrict sines, float a, float magnitude, floa
 
 static_assert(StrandFrameBatch::Lanes == curlWaveRowLanes, "a wave row holds an offset of every lane of a batch");
 
-// Asks the processor to start loading a strand's points for writing: its first 256 bytes and its last one, which
-// hold every point of a strand of up to 21 points (longer strands are read on by the hardware). Inlined and written
-// out prefetch by prefetch: GCC drops a call to a function that only prefetches, and a loop that only prefetches, as
-// neither changes anything the program sees.
-__attribute__((always_inline)) inline void PrefetchStrandForWriting(const StrandSlice<Vector3>& points)
-{
-    if (points.empty())
-    {
-        return;
-    }
-    const char* first = reinterpret_cast<const char*>(points.data());
-    const char* last = reinterpret_cast<const char*>(points.data() + points.size()) - 1;
-    __builtin_prefetch(first, 1);
-    __builtin_prefetch(std::min(first + 64, last), 1);
-    __builtin_prefetch(std::min(first + 128, last), 1);
-    __builtin_prefetch(std::min(first + 192, last), 1);
-    __builtin_prefetch(last, 1);
-}
-
 float WaveSine(float u, const Curler::WaveState& state)
 {
     return std::sin((u * state.stretch + state.phase) * 2.0f * CurlPi * u + state.angle);
@@ -668,7 +649,7 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
     {
         if (s + prefetchDistance < last)
         {
-            PrefetchStrandForWriting(strands.GetWritable(s + prefetchDistance));
+            strands.PrefetchForWriting(s + prefetchDistance);
         }
         if (!everyGroup && !tester_.IsOperatorApplicableToStrand(s))
         {

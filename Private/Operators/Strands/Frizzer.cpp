@@ -30,22 +30,6 @@ namespace
 // The amount below which a point stays on its frame's origin.
 constexpr float frizzMinimumAmount = 0.00001f;
 
-// Asks the processor to start loading the points for writing, every cache line they touch. Always inlined: GCC
-// takes a function that only prefetches for one without effects, and drops the calls to it.
-__attribute__((always_inline)) inline void PrefetchPoints(const StrandSlice<Vector3>& points)
-{
-    if (points.empty())
-    {
-        return;
-    }
-    const char* bytes = reinterpret_cast<const char*>(points.data());
-    const std::size_t size = std::size_t(points.size()) * sizeof(Vector3);
-    for (std::size_t offset = 0; offset < size; offset += 64)
-    {
-        __builtin_prefetch(bytes + offset, 1);
-    }
-    __builtin_prefetch(bytes + size - 1, 1);
-}
 } // namespace
 
 const Core::OperatorDefinition& Frizzer::GetDefinition()
@@ -830,7 +814,7 @@ bool Frizzer::RangeFrizz::Run()
     {
         if (s + prefetchDistance < end_)
         {
-            PrefetchPoints(strands_.GetWritable(s + prefetchDistance));
+            strands_.PrefetchForWriting(s + prefetchDistance);
         }
         const int count = strands_.GetPointCount(s);
         if (count < 2 || !frizzer_.tester_.IsOperatorApplicableToStrand(s))
