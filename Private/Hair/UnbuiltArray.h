@@ -1,7 +1,11 @@
 // A fixed-size array whose elements are made by the loops that fill it. Allocating it writes nothing, so a large
 // per-pass array of records with a writing default constructor (strand frames start as the identity) is built block
-// by block in the parallel loop that fills it instead of first in one serial pass over the whole array.
+// by block in the parallel loop that fills it instead of first in one serial pass over the whole array. Large arrays
+// take and leave their storage through the large-block cache, as unset vectors do, so that an array made again each
+// pass at the same size finds its pages mapped.
 #pragma once
+
+#include "Private/Hair/UnsetVector.h"
 
 #include <cstddef>
 #include <memory>
@@ -25,7 +29,7 @@ public:
 
     // Storage for size elements, none of them made yet. Propagates allocation failures.
     explicit UnbuiltArray(std::size_t size)
-        : data_(size > 0 ? std::allocator<T>().allocate(size) : nullptr, Release{size})
+        : data_(size > 0 ? DefaultInitAllocator<T>().allocate(size) : nullptr, Release{size})
         , size_(size)
     {
     }
@@ -48,7 +52,7 @@ private:
     struct Release
     {
         std::size_t size;
-        void operator()(T* data) const { std::allocator<T>().deallocate(data, size); }
+        void operator()(T* data) const { DefaultInitAllocator<T>().deallocate(data, size); }
     };
 
     std::unique_ptr<T[], Release> data_;

@@ -1,8 +1,10 @@
 #include "Private/Hair/LargeBlockCache.h"
+#include "Private/Hair/UnbuiltArray.h"
 #include "Private/Hair/UnsetVector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -78,6 +80,36 @@ TEST_F(LargeBlockCacheTest, ArrayMadeAgainAtTheSameSizeReusesTheBlockAndKeepsNoS
     again.assign(count, 2.0f);
     EXPECT_EQ(again.front(), 2.0f);
     EXPECT_EQ(again.back(), 2.0f);
+}
+
+TEST_F(LargeBlockCacheTest, UnbuiltArraysShareTheCacheWithUnsetVectors)
+{
+    const std::size_t count = Large / sizeof(float);
+    const float* first = nullptr;
+    {
+        UnbuiltArray<float> values(count);
+        values.Build(0, count);
+        first = values.data();
+    }
+    // The unbuilt array's block serves the next array of its size, of either kind, and the other way round.
+    UnsetVector<float> vector = MakeUnsetVector<float>(count);
+    EXPECT_EQ(vector.data(), first);
+    vector = UnsetVector<float>();
+    UnbuiltArray<float> again(count);
+    EXPECT_EQ(again.data(), first);
+    {
+        // An array of another size gets storage of its own and holds what is written; freed, it is kept.
+        UnbuiltArray<float> other(count + 1);
+        EXPECT_NE(other.data(), first);
+        other.Build(0, count + 1);
+        std::fill(other.data(), other.data() + count + 1, 2.5f);
+        EXPECT_EQ(other[0], 2.5f);
+        EXPECT_EQ(other[count], 2.5f);
+    }
+    {
+        UnbuiltArray<float> small(16); // too small to keep
+    }
+    EXPECT_EQ(LargeBlockCache::Release(), Large + sizeof(float));
 }
 
 } // namespace LargeBlockCacheTests
