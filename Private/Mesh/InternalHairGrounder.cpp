@@ -7,7 +7,6 @@
 #include "Private/Frames/PointTransforms.h"
 #include "Private/Frames/StrandSpaceConversions.h"
 #include "Private/Hair/StrandPoints.h"
-#include "Private/Hair/UnbuiltArray.h"
 #include "Private/Hair/UnsetVector.h"
 #include "Private/Hair/Utilities.h"
 #include "Private/Mesh/PointDistanceMesh.h"
@@ -215,10 +214,9 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
         return InPlaceResult::NotApplicable;
     }
     // The old transforms, read in parallel blocks once the first and last strand (which stand for the whole range
-    // of one array) read. Each block makes its own part of the array.
-    UnbuiltArray<StrandTransform> before(static_cast<std::size_t>(count));
-    before.Build(0, 1);
-    before.Build(std::size_t(count - 1), std::size_t(count));
+    // of one array) read. Nothing writes the array before the reads, and its block comes back from the large-block
+    // cache with its pages mapped when an earlier grounding of as many strands freed one.
+    UnsetVector<StrandTransform> before = MakeUnsetVector<StrandTransform>(static_cast<std::size_t>(count));
     try
     {
         if (!hair.GetStrandToObjectTransforms(firstStrand, 1, &before[0]) ||
@@ -240,7 +238,6 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
             for (int b = firstBlock; b < lastBlock; ++b)
             {
                 const int n = std::min(block, count - b * block);
-                before.Build(std::size_t(b) * block, std::size_t(b) * block + std::size_t(n));
                 if (!hair.GetStrandToObjectTransforms(firstStrand + b * block, n, before.data() + b * block))
                 {
                     read.store(false);
@@ -369,12 +366,12 @@ InternalHairGrounder::RootState InternalHairGrounder::GroundRoot(const HairBaseS
     {
         state = RootState_NoTriangle;
     }
-    else if (given && (*params.rootStates)[std::size_t(strand)] != RootState_NotFound)
+    else if (given && params.rootStates.data()[strand] != RootState_NotFound)
     {
-        state = RootState((*params.rootStates)[std::size_t(strand)]);
+        state = RootState(params.rootStates.data()[strand]);
         if (state == RootState_Grounded)
         {
-            position = (*params.rootPositions)[std::size_t(strand)];
+            position = params.rootPositions.data()[strand];
         }
     }
     else
@@ -415,9 +412,7 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
     }
     const PointDistanceMesh& distanceMesh = params.distanceMesh != nullptr ? *params.distanceMesh : *ownDistanceMesh;
     const int count = strandCount - firstStrand;
-    const bool given = params.rootPositions != nullptr && params.rootStates != nullptr &&
-                       int(params.rootPositions->size()) == strandCount &&
-                       int(params.rootStates->size()) == strandCount;
+    const bool given = params.rootPositions.size() == strandCount && params.rootStates.size() == strandCount;
 
     // Positions of the range in strand order; grounded marks the strands that got a new one. The loop writes both for
     // every strand.

@@ -7,6 +7,8 @@
 #include "Private/Mesh/IPolygonMeshSA.h"
 #include "Private/Mesh/PointDistanceMesh.h"
 
+#include "NativeTools/Span.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -38,9 +40,10 @@ public:
         const PointDistanceMesh* distanceMesh = nullptr;
         /// Roots a caller grounded beforehand with FindRootPosition, from the roots as they are now, one entry per
         /// strand of the hair: strands whose state is not RootState_NotFound take that result instead of searching
-        /// again. Both null (the default) or both of the hair's strand count.
-        const std::vector<MeshSurfacePosition>* rootPositions = nullptr;
-        const std::vector<std::uint8_t>* rootStates = nullptr;
+        /// again (the position is read only for RootState_Grounded). Both empty (the default) or both of the hair's
+        /// strand count; otherwise both are ignored.
+        Span<const MeshSurfacePosition> rootPositions;
+        Span<const std::uint8_t> rootStates;
     };
 
     /// The surface position of a root given in object space: the closest point of the distance mesh (built over

@@ -12,9 +12,20 @@ void RootPositionMemo::Resize(std::size_t count)
     entries_.resize(count);
 }
 
+void RootPositionMemo::Renew(std::size_t count)
+{
+    entries_ = UnsetVector<Entry>(); // the old block goes back first, for a memo of its size to take
+    entries_ = MakeUnsetVector<Entry>(count);
+}
+
 void RootPositionMemo::Forget()
 {
     std::fill(entries_.begin(), entries_.end(), Entry());
+}
+
+void RootPositionMemo::Forget(std::size_t first, std::size_t last)
+{
+    std::fill(entries_.begin() + std::ptrdiff_t(first), entries_.begin() + std::ptrdiff_t(last), Entry());
 }
 
 bool RootPositionMemo::Recall(std::size_t strand, const Vector3& root, InternalHairGrounder::RootState& state) const

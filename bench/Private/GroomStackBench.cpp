@@ -302,16 +302,20 @@ void GroomStackFirstEvaluation(benchmark::State& state)
     Guides();
     BaselineResidentBytes();
     double stages[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    double faults = 0.0;
     std::unique_ptr<Stack> stack;
     for (auto _ : state)
     {
         state.PauseTiming();
         stack.reset();
         stack = std::make_unique<Stack>();
+        const double faultsBefore = MinorPageFaults();
         state.ResumeTiming();
         stack->FirstEvaluation(stages);
+        faults += MinorPageFaults() - faultsBefore;
     }
     const double passes = double(state.iterations());
+    state.counters["page_faults"] = faults / passes;
     const double points = double(stack->output.GetVertexCount());
     state.counters["roots_ms"] = stages[0] / passes;
     state.counters["interpolate_ms"] = stages[1] / passes;

@@ -154,18 +154,34 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
     }
     if (distanceMesh_ == nullptr)
     {
-        std::fill(searchedRoots_.begin(), searchedRoots_.end(), PointDistanceMesh::NearbyAnswer());
-        locatedRoots_.Forget();
         distanceMeshOnce_ = std::make_unique<tbb::collaborative_once_flag>();
     }
     builtDistanceMesh_.store(distanceMesh_.get());
-    if (groundsRoots_)
+    const std::size_t count = std::size_t(strandCount);
+    forgetsSearchedRoots_ = distanceMesh_ == nullptr || searchedRoots_.size() != count;
+    if (groundsRoots_ && forgetsSearchedRoots_ && searchedRoots_.size() != count)
     {
-        // Every range of the strand loop marks its own strands' states not found before it starts.
-        rootPositions_.resize(std::size_t(strandCount));
-        rootStates_.resize(std::size_t(strandCount));
-        searchedRoots_.resize(std::size_t(strandCount));
-        locatedRoots_.Resize(std::size_t(strandCount));
+        // New arrays are left unset (a large one takes a block the large-block cache kept): every range of the
+        // strand loop marks its own strands' states not found and forgets their searches before it starts. The old
+        // blocks go back first, for arrays of their sizes to take.
+        rootPositions_ = UnsetVector<MeshSurfacePosition>();
+        rootStates_ = UnsetVector<std::uint8_t>();
+        searchedRoots_ = UnsetVector<PointDistanceMesh::NearbyAnswer>();
+        rootPositions_ = MakeUnsetVector<MeshSurfacePosition>(count);
+        rootStates_ = MakeUnsetVector<std::uint8_t>(count);
+        searchedRoots_ = MakeUnsetVector<PointDistanceMesh::NearbyAnswer>(count);
+        locatedRoots_.Renew(count);
+    }
+}
+
+void Frizzer::PrepareRangeGrounding(int first, int end)
+{
+    // First, so that a range that fails later still leaves no state of an earlier pass.
+    std::fill(rootStates_.begin() + first, rootStates_.begin() + end, InternalHairGrounder::RootState_NotFound);
+    if (forgetsSearchedRoots_)
+    {
+        std::fill(searchedRoots_.begin() + first, searchedRoots_.begin() + end, PointDistanceMesh::NearbyAnswer());
+        locatedRoots_.Forget(std::size_t(first), std::size_t(end));
     }
 }
 
@@ -178,8 +194,8 @@ bool Frizzer::GroundMovedRoots(HairBaseSA& hairBase, const IPolygonMeshSA* distr
         parameters.firstStrandIndex = 0;
         parameters.moveRootsToSurface = true;
         parameters.distanceMesh = builtDistanceMesh_.load();
-        parameters.rootPositions = &rootPositions_;
-        parameters.rootStates = &rootStates_;
+        parameters.rootPositions = Span<const MeshSurfacePosition>(rootPositions_.data(), int(rootPositions_.size()));
+        parameters.rootStates = Span<const std::uint8_t>(rootStates_.data(), int(rootStates_.size()));
         done = InternalHairGrounder::UpdateSurfaceDependencies(hairBase, distributionMesh, parameters);
     }
     builtDistanceMesh_.store(nullptr);
@@ -847,8 +863,7 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
     }
     if (groundsRoots_)
     {
-        // First, so that a range that fails later still leaves no state of an earlier pass.
-        std::fill(rootStates_.begin() + first, rootStates_.begin() + end, InternalHairGrounder::RootState_NotFound);
+        PrepareRangeGrounding(first, end);
     }
     RangeFrizz range(*this, first, end, distributionMesh, strands);
     if (range.Run())

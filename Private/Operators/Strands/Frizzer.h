@@ -6,6 +6,7 @@
 
 #include "Core/ParameterContainer.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/IFunction.h"
 #include "Private/Maps/StrandChannelSelector.h"
 #include "Private/Maps/StrandMapSampler.h"
@@ -84,6 +85,9 @@ private:
     void PrepareChannels(const IPolygonMeshSA* distributionMesh);
     void PrepareMapCoordinates(int strandCount, std::vector<Vector3>& coordinates);
     void PrepareGrounding(const IPolygonMeshSA* distributionMesh, int strandCount);
+    // Clears what the grounding keeps of the strands [first, end) that this application must not take from the
+    // last one; each range of the strand loop does it for its own strands before it starts.
+    void PrepareRangeGrounding(int first, int end);
     bool GroundMovedRoots(HairBaseSA& hairBase, const IPolygonMeshSA* distributionMesh);
     void AddOutlierChannel(int strandCount);
 
@@ -111,14 +115,18 @@ private:
     std::unique_ptr<tbb::collaborative_once_flag> distanceMeshOnce_;
     std::unique_ptr<PointDistanceMesh> distanceMesh_;
     std::atomic<const PointDistanceMesh*> builtDistanceMesh_{nullptr};
-    std::vector<MeshSurfacePosition> rootPositions_;
-    std::vector<std::uint8_t> rootStates_;
+    // The per-strand arrays are made unset and cleared range by range in the strand loop (a position is read only
+    // where its state says grounded).
+    UnsetVector<MeshSurfacePosition> rootPositions_;
+    UnsetVector<std::uint8_t> rootStates_;
     // What the kept closest-point structure last found for each strand's root: a root that moved little since (a
     // parameter edit moves the roots little or not at all) is often answered without a search. A new structure
-    // (the mesh changed) forgets them all.
-    std::vector<PointDistanceMesh::NearbyAnswer> searchedRoots_;
+    // (the mesh changed) or a new strand count forgets them all.
+    UnsetVector<PointDistanceMesh::NearbyAnswer> searchedRoots_;
     // The roots located on the kept structure, with their states: a root where it was is not searched again.
     RootPositionMemo locatedRoots_;
+    // Whether the strand loop forgets searchedRoots_ and locatedRoots_ for this application.
+    bool forgetsSearchedRoots_ = false;
     // The channels as usable for this application (an unusable choice becomes none).
     StrandChannelSelector usableAmountChannel_;
     StrandChannelSelector usableGroupChannel_;

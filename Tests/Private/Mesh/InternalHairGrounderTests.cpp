@@ -392,8 +392,8 @@ TEST(InternalHairGrounder, RootsFoundBeforehandGroundAsTheSearchWould)
     }
     EXPECT_EQ(states[6], InternalHairGrounder::RootState_Grounded);
     params.distanceMesh = &distanceMesh;
-    params.rootPositions = &positions;
-    params.rootStates = &states;
+    params.rootPositions = Zantiv::MakeSpan(positions);
+    params.rootStates = Zantiv::MakeSpan(states);
     InternalHairGrounder::UpdateSurfaceDependencies(given, &sphere, params);
 
     // Bit for bit, the NaN strand's points included.

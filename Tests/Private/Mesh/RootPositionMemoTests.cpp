@@ -87,4 +87,60 @@ TEST(RootPositionMemo, RemembersUntilForgottenOrDropped)
     EXPECT_FALSE(memo.Recall(1, root, state));
 }
 
+// A renewed memo of a memo's own size takes its old block back (a memo this large goes through the large-block
+// cache) with whatever it remembered: forgetting a range clears exactly that range, so that once every range is
+// forgotten nothing of the old memo is recalled, and what is remembered afterwards is.
+TEST(RootPositionMemo, RenewedMemoRecallsOnlyWhatItRemembersAfterItsRangesAreForgotten)
+{
+    const std::size_t count = std::size_t(1) << 17; // 2 MB of entries
+    const Vector3 root(0.25f, 0.5f, -1.0f);
+    const std::size_t strands[] = {0, 1, 999, 1000, 70000, count - 1};
+    RootPositionMemo memo;
+    memo.Resize(count);
+    for (const std::size_t strand : strands)
+    {
+        memo.Remember(strand, root, InternalHairGrounder::RootState_Grounded);
+    }
+    memo.Renew(count);
+    memo.Forget(0, 1000);
+    memo.Forget(1000, 1001);
+    memo.Forget(1001, count);
+    InternalHairGrounder::RootState state = InternalHairGrounder::RootState_NotFound;
+    for (const std::size_t strand : strands)
+    {
+        EXPECT_FALSE(memo.Recall(strand, root, state)) << strand;
+    }
+    memo.Remember(999, root, InternalHairGrounder::RootState_NoTriangle);
+    ASSERT_TRUE(memo.Recall(999, root, state));
+    EXPECT_EQ(state, InternalHairGrounder::RootState_NoTriangle);
+    EXPECT_FALSE(memo.Recall(count, root, state));
+}
+
+// Forgetting a range leaves the strands on either side of it remembered.
+TEST(RootPositionMemo, ForgettingARangeKeepsTheStrandsAroundIt)
+{
+    const Vector3 root(1.0f, 2.0f, 3.0f);
+    const struct
+    {
+        std::size_t first;
+        std::size_t last;
+    } ranges[] = {{0, 0}, {0, 2}, {2, 4}, {5, 6}, {0, 6}};
+    for (const auto& range : ranges)
+    {
+        RootPositionMemo memo;
+        memo.Resize(6);
+        for (std::size_t strand = 0; strand < 6; ++strand)
+        {
+            memo.Remember(strand, root, InternalHairGrounder::RootState_Grounded);
+        }
+        memo.Forget(range.first, range.last);
+        for (std::size_t strand = 0; strand < 6; ++strand)
+        {
+            InternalHairGrounder::RootState state = InternalHairGrounder::RootState_NotFound;
+            EXPECT_EQ(memo.Recall(strand, root, state), strand < range.first || strand >= range.last)
+                << "strand " << strand << " after forgetting [" << range.first << ", " << range.last << ")";
+        }
+    }
+}
+
 } // namespace RootPositionMemoTests

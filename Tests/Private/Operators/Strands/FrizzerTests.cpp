@@ -764,4 +764,63 @@ TEST(Frizzer, KeptAndNewFrizzersGiveTheSameBitsOnAnyThreadCount)
     }
 }
 
+// Frizzers made one after another, each over strands grown anew (as a first evaluation makes them), over a sphere
+// and the same sphere with its triangles in the other order: a frizzer whose per-strand arrays take the blocks the
+// one before it freed (arrays of this many strands go through the large-block cache) keeps nothing of what that
+// one found, and grounds bit for bit as the first frizzer over the same mesh did.
+TEST(Frizzer, NewFrizzersOnFreedArraysGroundAsTheFirstOne)
+{
+    constexpr int count = 70000; // 16-byte records of this many strands take more than 1 MB
+    const InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 8, 16);
+    std::vector<Vector3> vertices(std::size_t(sphere.GetVertexCount()));
+    sphere.GetVertices(0, sphere.GetVertexCount(), vertices.data());
+    std::vector<int> corners(std::size_t(3 * sphere.GetTriangleCount()));
+    sphere.GetTriangleVertexIndices(0, sphere.GetTriangleCount(), corners.data());
+    std::vector<int> reversedCorners;
+    for (std::size_t t = corners.size(); t > 0; t -= 3)
+    {
+        reversedCorners.insert(reversedCorners.end(), corners.begin() + std::ptrdiff_t(t - 3),
+                               corners.begin() + std::ptrdiff_t(t));
+    }
+    InMemoryPolygonMeshSA reversed;
+    ASSERT_TRUE(reversed.Set(vertices, std::vector<int>(corners.size() / 3, 3), reversedCorners));
+    const auto frizz = [&](const IPolygonMeshSA& mesh)
+    {
+        TestHair hair;
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        std::mt19937 random(11);
+        std::normal_distribution<float> normal(0.0f, 1.0f);
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < count; ++s)
+        {
+            Vector3 direction(normal(random), normal(random), normal(random));
+            direction = direction / direction.length();
+            strands.push_back(StraightStrand(direction, direction, 2, 0.05f));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+        Frizzer frizzer(hair, nullptr);
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 0.05f);
+        EXPECT_TRUE(frizzer.Apply(&mesh));
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+        EXPECT_TRUE(hair.GetSurfaceDependencies(0, count, positions.data()));
+        std::vector<Vector3> points(std::size_t(hair.GetVertexCount()));
+        EXPECT_TRUE(hair.GetVertices(0, hair.GetVertexCount(), points.data(), CoordinateSpace_Object));
+        std::vector<unsigned char> bytes(positions.size() * sizeof(MeshSurfacePosition) +
+                                         points.size() * sizeof(Vector3));
+        std::memcpy(bytes.data(), positions.data(), positions.size() * sizeof(MeshSurfacePosition));
+        std::memcpy(bytes.data() + positions.size() * sizeof(MeshSurfacePosition), points.data(),
+                    points.size() * sizeof(Vector3));
+        return bytes;
+    };
+    const std::vector<unsigned char> first = frizz(reversed);
+    const std::vector<unsigned char> onSphere = frizz(sphere);
+    EXPECT_FALSE(onSphere == first); // the same roots lie on other triangle indices
+    EXPECT_TRUE(frizz(reversed) == first);
+    EXPECT_TRUE(frizz(sphere) == onSphere);
+}
+
 } // namespace FrizzerTests
