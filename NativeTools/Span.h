@@ -46,10 +46,10 @@ private:
     std::int32_t size_ = 0;
 };
 
-/// A view of a vector's elements, valid while the vector is neither resized nor destroyed. The vector must hold
-/// fewer than 2^31 elements.
-template <class T>
-Span<const T> MakeSpan(const std::vector<T>& values)
+/// A view of a vector's elements (whatever its allocator), valid while the vector is neither resized nor destroyed.
+/// The vector must hold fewer than 2^31 elements.
+template <class T, class Allocator>
+Span<const T> MakeSpan(const std::vector<T, Allocator>& values)
 {
     return Span<const T>(values.data(), static_cast<std::int32_t>(values.size()));
 }

@@ -126,9 +126,10 @@ void FileInParallel(int begin, int end, Body&& body, int grain = 1)
 }
 
 // The smallest and largest coordinates of the points (at least one), block by block in parallel.
-void FindBounds(const std::vector<Vector3>& points, double (&low)[3], double (&high)[3])
+void FindBounds(Span<const Vector3> span, double (&low)[3], double (&high)[3])
 {
-    const int count = int(points.size());
+    const Vector3* points = span.data();
+    const int count = span.size();
     const int blockCount = (count + BoundsBlock - 1) / BoundsBlock;
     std::vector<Vector3> blockLows(static_cast<std::size_t>(blockCount));
     std::vector<Vector3> blockHighs(static_cast<std::size_t>(blockCount));
@@ -225,9 +226,9 @@ double ChooseCellSize(const double (&extents)[3], double target)
 }
 } // namespace
 
-ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
+ClumpPointGrid::ClumpPointGrid(Span<const Vector3> points)
 {
-    const int count = int(points.size());
+    const int count = points.size();
     if (count == 0)
     {
         return;
@@ -242,13 +243,13 @@ ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
         dims_[k] = int(std::max(1.0, std::ceil(extents[k] / cellSize_)));
     }
     // Each point's cell in parallel; the points are then filed cell by cell, in point order within a cell.
-    std::vector<std::uint32_t> cells(std::size_t(count), 0u);
+    UnsetVector<std::uint32_t> cells = MakeUnsetVector<std::uint32_t>(std::size_t(count));
     FileInParallel(0, count,
                    [&](int first, int last)
                    {
                        for (int i = first; i < last; ++i)
                        {
-                           const Vector3& point = points[std::size_t(i)];
+                           const Vector3& point = points.data()[i];
                            cells[std::size_t(i)] =
                                std::uint32_t(CellIndex(CellOf(point[0], 0), CellOf(point[1], 1), CellOf(point[2], 2)));
                        }
@@ -256,12 +257,12 @@ ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
     FilePoints(points, cells);
 }
 
-void ClumpPointGrid::FilePoints(const std::vector<Vector3>& points, const std::vector<std::uint32_t>& cells)
+void ClumpPointGrid::FilePoints(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells)
 {
     // A counting sort in two passes, which files the points as one pass in point order would: the points go to
     // buckets of consecutive cells, chunk by chunk of points (each chunk's points in order), then each bucket's
     // points to their cells.
-    const std::size_t count = points.size();
+    const std::size_t count = std::size_t(points.size());
     const std::size_t cellCount = std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]);
     const std::size_t chunkSize =
         std::max<std::size_t>(MinimumFilingChunk, (count + MaximumFilingChunks - 1) / MaximumFilingChunks);
@@ -297,7 +298,7 @@ void ClumpPointGrid::FilePoints(const std::vector<Vector3>& points, const std::v
         }
     }
     bucketStarts.back() = placed;
-    std::vector<std::uint32_t> byBucket(count);
+    UnsetVector<std::uint32_t> byBucket = MakeUnsetVector<std::uint32_t>(count);
     FileInParallel(0, chunkCount,
                    [&](int firstChunk, int lastChunk)
                    {
@@ -312,11 +313,10 @@ void ClumpPointGrid::FilePoints(const std::vector<Vector3>& points, const std::v
                        }
                    });
     // Each bucket's cells: counted, started and filled in the order the bucket holds its points.
-    cellStarts_ = UnbuiltArray<std::uint32_t>(cellCount + 1u);
+    cellStarts_ = MakeUnsetVector<std::uint32_t>(cellCount + 1u);
     cellStarts_[cellCount] = std::uint32_t(count);
-    order_ = UnbuiltArray<std::uint32_t>(count);
-    cellPoints_ = UnbuiltArray<Vector3>(count);
-    cellPoints_.Build(0, count);
+    order_ = MakeUnsetVector<std::uint32_t>(count);
+    cellPoints_ = MakeUnsetVector<Vector3>(count);
     FileInParallel(0, bucketCount,
                    [&](int firstBucket, int lastBucket)
                    {
@@ -344,7 +344,7 @@ void ClumpPointGrid::FilePoints(const std::vector<Vector3>& points, const std::v
                                // The cell's start moves on as it fills, and is put back below.
                                const std::uint32_t place = cellStarts_[cells[i]]++;
                                order_[place] = i;
-                               cellPoints_[place] = points[i];
+                               cellPoints_[place] = points.data()[i];
                            }
                            for (std::size_t cell = endCell; cell-- > firstCell + 1;)
                            {

@@ -3,8 +3,9 @@
 // search can bridge, so that the tree would find that same point. Other queries are left to the tree.
 #pragma once
 
+#include "NativeTools/Span.h"
 #include "Private/Hair/HairRecords.h"
-#include "Private/Hair/UnbuiltArray.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/Lanes/LaneSet.h"
 
 #include <cstdint>
@@ -22,7 +23,11 @@ class ClumpPointGrid
 {
 public:
     /// Files the points (copied), which must be finite. Throws only what allocation throws.
-    explicit ClumpPointGrid(const std::vector<Vector3>& points);
+    explicit ClumpPointGrid(Span<const Vector3> points);
+    explicit ClumpPointGrid(const std::vector<Vector3>& points)
+        : ClumpPointGrid(MakeSpan(points))
+    {
+    }
 
     /// Whether two of the points are equal (positive and negative zero alike); near such points no answer is
     /// clear, so that a grid for searches is made of distinct points. Searched in parallel.
@@ -41,7 +46,7 @@ public:
 
 private:
     // Files the points by their cells (cells[i] for points[i]): cellStarts_, order_ and cellPoints_.
-    void FilePoints(const std::vector<Vector3>& points, const std::vector<std::uint32_t>& cells);
+    void FilePoints(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells);
     // The queries (at most eight, all finite) of one centre cell, searched in the cells within one of it
     // together; a query that needs more cells is searched alone.
     void SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out, LaneSet lanes) const;
@@ -53,10 +58,11 @@ private:
     double cellSize_ = 1.0;
     int dims_[3] = {1, 1, 1};
     // The points of cell c are cellPoints_[cellStarts_[c], cellStarts_[c + 1]), at the positions order_ gives.
-    // Made by the filing, which writes every entry, so that allocating them writes nothing.
-    UnbuiltArray<std::uint32_t> cellStarts_;
-    UnbuiltArray<Vector3> cellPoints_;
-    UnbuiltArray<std::uint32_t> order_;
+    // Made by the filing, which writes every entry, so that allocating them writes nothing; a grid made again over
+    // as many points takes the blocks the last one left, their pages mapped.
+    UnsetVector<std::uint32_t> cellStarts_;
+    UnsetVector<Vector3> cellPoints_;
+    UnsetVector<std::uint32_t> order_;
 };
 
 } // namespace Hirsuvel

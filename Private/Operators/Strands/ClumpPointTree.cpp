@@ -53,17 +53,19 @@ constexpr int NumberingBlock = 4096;
 // The slot of each finite point in an open-addressed table of twice the points (-1 for points that are not finite),
 // filled in parallel: a slot, once taken, holds the lowest index of the points equal to the one that took it, so
 // that equal points all come to one slot.
-std::vector<int> FillClumpPointTable(const std::vector<Vector3>& points, std::vector<std::atomic<int>>& table)
+std::vector<int> FillClumpPointTable(Span<const Vector3> span, std::vector<std::atomic<int>>& table)
 {
+    const Vector3* points = span.data();
+    const std::size_t pointCount = std::size_t(span.size());
     int bits = 1;
-    while ((std::size_t(1) << bits) < 2 * points.size())
+    while ((std::size_t(1) << bits) < 2 * pointCount)
     {
         ++bits;
     }
     const std::size_t mask = (std::size_t(1) << bits) - 1;
     table = std::vector<std::atomic<int>>(mask + 1);
-    const int count = int(points.size());
-    std::vector<int> slots(points.size(), -1);
+    const int count = span.size();
+    std::vector<int> slots(pointCount, -1);
     RunInParallel(0, int(table.size()),
                   [&](int first, int last)
                   {
@@ -111,11 +113,12 @@ std::vector<int> FillClumpPointTable(const std::vector<Vector3>& points, std::ve
 // For each point, the number of the distinct point equal to it, distinct points numbered in the order they first
 // occur (-1 for points that are not finite), which go to distinct. The table and the numbering run in parallel,
 // giving the same numbers as one pass in order.
-std::vector<int> NumberDistinctClumpPoints(const std::vector<Vector3>& points, std::vector<Vector3>& distinct)
+std::vector<int> NumberDistinctClumpPoints(Span<const Vector3> span, std::vector<Vector3>& distinct)
 {
     std::vector<std::atomic<int>> table;
-    std::vector<int> numbers = FillClumpPointTable(points, table);
-    const int count = int(points.size());
+    std::vector<int> numbers = FillClumpPointTable(span, table);
+    const Vector3* points = span.data();
+    const int count = span.size();
     // The first occurrence of each point's value, then the first occurrences counted block by block.
     const int blockCount = (count + NumberingBlock - 1) / NumberingBlock;
     std::vector<int> blockFirsts(std::size_t(blockCount) + 1, 0);
@@ -141,7 +144,7 @@ std::vector<int> NumberDistinctClumpPoints(const std::vector<Vector3>& points, s
     }
     // Each first occurrence's number; a later occurrence takes the number of its first, which lies before it.
     distinct.resize(std::size_t(blockFirsts.back()));
-    std::vector<int> firstNumbers(points.size(), -1);
+    std::vector<int> firstNumbers(std::size_t(count), -1);
     RunInParallel(0, blockCount,
                   [&](int firstBlock, int lastBlock)
                   {
@@ -180,12 +183,13 @@ struct PointChecks
     bool noTinyCoordinates = true;
 };
 
-PointChecks CheckPoints(const std::vector<Vector3>& points)
+PointChecks CheckPoints(Span<const Vector3> span)
 {
+    const Vector3* points = span.data();
     const float tiny = std::ldexp(1.0f, -40);
     std::atomic<bool> allFinite{true};
     std::atomic<bool> noTiny{true};
-    RunInParallel(0, int(points.size()),
+    RunInParallel(0, span.size(),
                   [&](int first, int last)
                   {
                       bool rangeFinite = true;
@@ -235,7 +239,7 @@ namespace
 // root taken from the stored vertices and carried into object space as GetStrandPoints carries it, a strand whose
 // range the arrays do not plainly give read by ReadRootPoint. Nothing is read, and the result is empty, for another
 // hair; false when a range of strands threw (reported).
-std::optional<bool> ReadStoredRootPoints(const IHair& hair, std::vector<Vector3>& out)
+std::optional<bool> ReadStoredRootPoints(const IHair& hair, UnsetVector<Vector3>& out)
 {
     const CommonHairSA* common = dynamic_cast<const CommonHairSA*>(&hair);
     if (common == nullptr)
@@ -283,7 +287,7 @@ std::optional<bool> ReadStoredRootPoints(const IHair& hair, std::vector<Vector3>
 }
 } // namespace
 
-bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out)
+bool ReadRootPoints(const IHair& hair, UnsetVector<Vector3>& out)
 {
     const int strandCount = std::max(hair.GetStrandCount(), 0);
     out.resize(std::size_t(strandCount));
@@ -307,7 +311,7 @@ bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out)
                        });
 }
 
-ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
+ClumpPointTree::ClumpPointTree(Span<const Vector3> points)
 {
     const PointChecks checks = CheckPoints(points);
     ownPointsNearest_ = checks.noTinyCoordinates;
@@ -319,7 +323,7 @@ ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
         if (!grid->HasEqualPoints())
         {
             grid_ = std::move(grid);
-            pointCount_ = points.size();
+            pointCount_ = std::size_t(points.size());
             eachGivenOnce_ = true;
             // The points for a search without the grid are taken from it when the first such search comes.
             return;
@@ -477,9 +481,9 @@ int ClumpPointTree::FindNearest(const Vector3& query) const
     return number >= 0 ? FirstSource(number) : -1;
 }
 
-bool ClumpPointTree::FindNearestOfEach(const std::vector<Vector3>& queries, std::vector<int>& out) const
+bool ClumpPointTree::FindNearestOfEach(Span<const Vector3> queries, std::vector<int>& out) const
 {
-    out.assign(queries.size(), -1);
+    out.assign(std::size_t(queries.size()), -1);
     if (pointCount_ == 0)
     {
         return true;
@@ -496,7 +500,7 @@ bool ClumpPointTree::FindNearestOfEach(const std::vector<Vector3>& queries, std:
                                grid_->FindClearlyNearestOfEach(queries.data() + block, count, numbers);
                                for (int k = 0; k < count; ++k)
                                {
-                                   const Vector3& query = queries[std::size_t(block + k)];
+                                   const Vector3& query = queries.data()[block + k];
                                    if (!IsFinitePoint(query))
                                    {
                                        continue;

@@ -6,7 +6,9 @@
 // nearest clearly or for several nearest points, made on first use (a pass that needs no such search makes none).
 #pragma once
 
+#include "NativeTools/Span.h"
 #include "Private/Hair/HairRecords.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/Operators/Strands/ClumpPointGrid.h"
 
@@ -23,7 +25,16 @@ class ClumpPointTree
 {
 public:
     // Copies the points; indices returned by the searches are positions in this list.
-    explicit ClumpPointTree(const std::vector<Vector3>& points);
+    explicit ClumpPointTree(Span<const Vector3> points);
+    explicit ClumpPointTree(const std::vector<Vector3>& points)
+        : ClumpPointTree(MakeSpan(points))
+    {
+    }
+    template <typename Allocator>
+    explicit ClumpPointTree(const std::vector<Vector3, Allocator>& points)
+        : ClumpPointTree(MakeSpan(points))
+    {
+    }
     ~ClumpPointTree();
     ClumpPointTree(const ClumpPointTree&) = delete;
     ClumpPointTree& operator=(const ClumpPointTree&) = delete;
@@ -43,7 +54,16 @@ public:
     // FindNearest(query) of every query, into out (sized to the queries), searched in parallel ranges; queries
     // that follow each other near one spot are searched together. False when a range threw (reported; its
     // answers are then -1).
-    bool FindNearestOfEach(const std::vector<Vector3>& queries, std::vector<int>& out) const;
+    bool FindNearestOfEach(Span<const Vector3> queries, std::vector<int>& out) const;
+    bool FindNearestOfEach(const std::vector<Vector3>& queries, std::vector<int>& out) const
+    {
+        return FindNearestOfEach(MakeSpan(queries), out);
+    }
+    template <typename Allocator>
+    bool FindNearestOfEach(const std::vector<Vector3, Allocator>& queries, std::vector<int>& out) const
+    {
+        return FindNearestOfEach(MakeSpan(queries), out);
+    }
 
     // FindNearest(query) for the query points[index] of the list the tree was made from: found without a search
     // when no two of its distinct points can be at a zero distance from each other (no coordinate is non-zero and
@@ -91,9 +111,9 @@ class IHair;
 // the strand has no points or they cannot be read, so that the trees leave it out.
 Vector3 ReadRootPoint(const IHair& hair, int strand);
 
-// Every strand's root point (ReadRootPoint), read in parallel into out, sized to the strands. False when a range of
-// strands threw (reported; its points are left as they were).
-bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out);
+// Every strand's root point (ReadRootPoint), read in parallel into out, sized to the strands (its new points are
+// written by the reading alone). False when a range of strands threw (reported; its points are left as they were).
+bool ReadRootPoints(const IHair& hair, UnsetVector<Vector3>& out);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -11,6 +11,7 @@
 #include "NativeTools/Span.h"
 #include "Private/CurveDiagramData.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/IFunction.h"
 #include "Private/Maps/StrandChannelAccessor.h"
 #include "Private/Maps/StrandChannelSelector.h"
@@ -284,6 +285,9 @@ public:
     // read on the calling thread only. True unless a range of many points converted in parallel threw (reported).
     static bool SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
                                          std::vector<Vector3>& out, const std::vector<int>* indices = nullptr);
+    // The same into a list whose new points only the conversion writes.
+    static bool SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+                                         UnsetVector<Vector3>& out, const std::vector<int>* indices = nullptr);
 
     // Clump patterns and round clumps ------------------------------------------------------------------------
 
@@ -326,7 +330,7 @@ private:
                         const std::vector<int>& candidates) const;
     // Grows each clump's root extent, across its frame, by the roots of its strands (rootClumps: each strand's clump,
     // -1 for none).
-    void GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const std::vector<Vector3>& roots,
+    void GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const UnsetVector<Vector3>& roots,
                               const std::vector<int>& rootClumps);
     // What attaches the strands to the clumps of their nearest stored roots: the tree of the stored roots, the
     // strands' root points and, in texture space, their search points, the stem guides of each stored root's clump
@@ -335,8 +339,8 @@ private:
     struct RootAttachment
     {
         const ClumpPointTree& tree;
-        const std::vector<Vector3>& roots;
-        const std::vector<Vector3>* uvQueries;
+        const UnsetVector<Vector3>& roots;
+        const UnsetVector<Vector3>* uvQueries;
         const std::vector<GuideDependency>& rootGuides;
         int candidateCount;
         const std::map<int, int>* guideClumps;
@@ -354,7 +358,7 @@ private:
     // Gives every clumped strand the nearest sub-clump of its clump, measured from its root point (roots holds one
     // a strand).
     void AssignSubClumps(TargetHairContext& context, const IPolygonMeshSA* mesh, const HairBaseSA* hairBase,
-                         bool objectSpaceRoots, const std::vector<Vector3>& roots) const;
+                         bool objectSpaceRoots, const UnsetVector<Vector3>& roots) const;
 
     // The steps of LoadClumpsFromParameters, in order: each rebuilds one working list from its arrays.
     void LoadClumpPositions();
@@ -367,7 +371,7 @@ private:
     // The region values of the candidate clumps and of the new roots (ids, map colours, channel values, each when
     // in use). False when regions are in use but the strands cannot be searched (the roots are then not assigned).
     bool GetRegionValues(const IHair& hair, const IPolygonMeshSA* mesh, const std::vector<int>& candidateIndices,
-                         const std::vector<Vector3>& candidatePoints, const std::vector<Vector3>& rootPoints,
+                         const UnsetVector<Vector3>& candidatePoints, const UnsetVector<Vector3>& rootPoints,
                          RegionValues& out);
 
     // The start of Apply: a new topology clears the sub-clumps and the context; then the roots' clump indices,
@@ -392,10 +396,10 @@ private:
     const std::vector<int>& GetPatternList(int clumpIndex) const;
     // Search points of positions: texture coordinates with "useUvSpace", else 3D points. False on failure.
     bool GetSearchPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                         std::vector<Vector3>& out) const;
+                         UnsetVector<Vector3>& out) const;
     // Search points of every strand: per-strand texture coordinates of "uvMappingChannel" with "useUvSpace" (false
     // when they cannot be read, unless zerosWhenMissing), else root points.
-    bool GetStrandSearchPoints(const IHair& hair, std::vector<Vector3>& out, bool zerosWhenMissing) const;
+    bool GetStrandSearchPoints(const IHair& hair, UnsetVector<Vector3>& out, bool zerosWhenMissing) const;
     bool UsesUvSpace() const;
     int GetUvMappingChannel() const;
     void SetRegionId(int clumpIndex, const MeshSurfacePosition& position);

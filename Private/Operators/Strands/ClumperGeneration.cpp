@@ -859,14 +859,14 @@ void Clumper::UnclumpStrands(const IHair& hair, const std::vector<int>* strands,
     }
     std::vector<MeshSurfacePosition> positions;
     GetRootSurfacePositions(hair, positions, strands);
-    std::vector<Vector3> points;
+    UnsetVector<Vector3> points;
     if (!GetSearchPoints(positions, mesh, points))
     {
         return;
     }
     if (!rootSurfacePositions_.empty())
     {
-        std::vector<Vector3> rootPoints;
+        UnsetVector<Vector3> rootPoints;
         if (!GetSearchPoints(rootSurfacePositions_, mesh, rootPoints))
         {
             return;

@@ -168,7 +168,8 @@ private:
 
 // The nearest point's index (FindNearest) for each query, searched in parallel. False, with out emptied, when a
 // range of queries threw (reported).
-bool FindNearestOfEach(const ClumpPointTree& tree, const std::vector<Vector3>& queries, std::vector<int>& out)
+template <typename Points>
+bool FindNearestOfEach(const ClumpPointTree& tree, const Points& queries, std::vector<int>& out)
 {
     const bool found = tree.FindNearestOfEach(queries, out);
     if (!found)
@@ -179,7 +180,7 @@ bool FindNearestOfEach(const ClumpPointTree& tree, const std::vector<Vector3>& q
 }
 
 // Whether the two lists hold the same points, bit for bit; compared in parallel.
-bool SamePoints(const std::vector<Vector3>& a, const std::vector<Vector3>& b)
+bool SamePoints(const UnsetVector<Vector3>& a, const UnsetVector<Vector3>& b)
 {
     if (a.size() != b.size())
     {
@@ -254,8 +255,12 @@ bool GetTextureCoordinates(const std::vector<MeshSurfacePosition>& positions, co
     return true;
 }
 
-bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                                       std::vector<Vector3>& out, const std::vector<int>* indices)
+namespace
+{
+// Clumper::SurfacePositionsToPoints into either kind of list.
+template <typename Points>
+bool ConvertSurfacePositions(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh, Points& out,
+                             const std::vector<int>* indices)
 {
     out.clear();
     const int count = int(indices != nullptr ? indices->size() : positions.size());
@@ -311,6 +316,20 @@ bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& p
                        });
 }
 
+} // namespace
+
+bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+                                       std::vector<Vector3>& out, const std::vector<int>* indices)
+{
+    return ConvertSurfacePositions(positions, mesh, out, indices);
+}
+
+bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+                                       UnsetVector<Vector3>& out, const std::vector<int>* indices)
+{
+    return ConvertSurfacePositions(positions, mesh, out, indices);
+}
+
 bool Clumper::UsesUvSpace() const
 {
     bool on = false;
@@ -326,23 +345,28 @@ int Clumper::GetUvMappingChannel() const
 }
 
 bool Clumper::GetSearchPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                              std::vector<Vector3>& out) const
+                              UnsetVector<Vector3>& out) const
 {
     if (UsesUvSpace())
     {
-        return GetTextureCoordinates(positions, mesh, out, GetUvMappingChannel());
+        std::vector<Vector3> coordinates;
+        const bool read = GetTextureCoordinates(positions, mesh, coordinates, GetUvMappingChannel());
+        out.assign(coordinates.begin(), coordinates.end());
+        return read;
     }
     return SurfacePositionsToPoints(positions, mesh, out);
 }
 
-bool Clumper::GetStrandSearchPoints(const IHair& hair, std::vector<Vector3>& out, bool zerosWhenMissing) const
+bool Clumper::GetStrandSearchPoints(const IHair& hair, UnsetVector<Vector3>& out, bool zerosWhenMissing) const
 {
     const int strandCount = hair.GetStrandCount();
     out.clear();
     if (UsesUvSpace())
     {
-        if (ReadStrandTextureCoordinates(hair, GetUvMappingChannel(), out))
+        std::vector<Vector3> coordinates;
+        if (ReadStrandTextureCoordinates(hair, GetUvMappingChannel(), coordinates))
         {
+            out.assign(coordinates.begin(), coordinates.end());
             return true;
         }
         if (!zerosWhenMissing)
@@ -376,7 +400,7 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     std::unique_ptr<ClumpPointTree> madeTree;
     if (strandTree == nullptr)
     {
-        std::vector<Vector3> strandPoints;
+        UnsetVector<Vector3> strandPoints;
         if (!GetStrandSearchPoints(hair, strandPoints, false))
         {
             return false;
@@ -386,7 +410,7 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     const ClumpPointTree& tree = strandTree != nullptr ? *strandTree : *madeTree;
     if (context.clumpStemStrandIndices_.empty())
     {
-        std::vector<Vector3> clumpPoints;
+        UnsetVector<Vector3> clumpPoints;
         if (!GetSearchPoints(clumpSurfacePositions_, mesh, clumpPoints))
         {
             return false;
@@ -399,7 +423,7 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     }
     if (context.subClumpStemStrandIndices_.empty() && !subClumpSurfacePositions_.empty())
     {
-        std::vector<Vector3> subPoints;
+        UnsetVector<Vector3> subPoints;
         if (!GetSearchPoints(subClumpSurfacePositions_, mesh, subPoints))
         {
             return false;
@@ -486,7 +510,7 @@ int Clumper::ChooseRootClump(const IHair& hair, int strand, const std::vector<Gu
     return clump;
 }
 
-void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const std::vector<Vector3>& roots,
+void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const UnsetVector<Vector3>& roots,
                                    const std::vector<int>& rootClumps)
 {
     // Each root across its clump's frame, worked out as its clump's extent grows by it; the extents grow in strand
@@ -553,7 +577,7 @@ void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFram
 }
 
 void Clumper::AssignSubClumps(TargetHairContext& context, const IPolygonMeshSA* mesh, const HairBaseSA* hairBase,
-                              bool objectSpaceRoots, const std::vector<Vector3>& roots) const
+                              bool objectSpaceRoots, const UnsetVector<Vector3>& roots) const
 {
     const int triangleLimit = objectSpaceRoots || mesh == nullptr ? -1 : mesh->GetTriangleCount();
     std::vector<Vector3> subPoints;
@@ -609,7 +633,7 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
     {
         return;
     }
-    std::vector<Vector3> rootPoints;
+    UnsetVector<Vector3> rootPoints;
     if (!GetSearchPoints(rootSurfacePositions_, mesh, rootPoints))
     {
         return;
@@ -633,12 +657,12 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
     const int candidateCount =
         rootGuides.empty() ? 1 : std::max(1, std::min(int(rootSurfacePositions_.size()), maximumCandidates));
 
-    std::vector<Vector3> strandSearchPoints;
+    UnsetVector<Vector3> strandSearchPoints;
     if (UsesUvSpace())
     {
         GetStrandSearchPoints(hair, strandSearchPoints, true);
     }
-    std::vector<Vector3> roots;
+    UnsetVector<Vector3> roots;
     std::vector<int> rootClumps;
     if (!ReadRootPoints(hair, roots))
     {
@@ -775,7 +799,7 @@ struct Clumper::RegionValues
 };
 
 bool Clumper::GetRegionValues(const IHair& hair, const IPolygonMeshSA* mesh, const std::vector<int>& candidateIndices,
-                              const std::vector<Vector3>& candidatePoints, const std::vector<Vector3>& rootPoints,
+                              const UnsetVector<Vector3>& candidatePoints, const UnsetVector<Vector3>& rootPoints,
                               RegionValues& out)
 {
     const bool useIds = !clumpRegionIds_.empty();
@@ -791,7 +815,7 @@ bool Clumper::GetRegionValues(const IHair& hair, const IPolygonMeshSA* mesh, con
     {
         return true;
     }
-    std::vector<Vector3> strandPoints;
+    UnsetVector<Vector3> strandPoints;
     if (!GetStrandSearchPoints(hair, strandPoints, false))
     {
         return false;
@@ -884,7 +908,7 @@ void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNe
         std::fill(rootClosestClumpIndices_.begin() + firstNewRoot, rootClosestClumpIndices_.end(), -1);
         return;
     }
-    std::vector<Vector3> candidatePoints;
+    UnsetVector<Vector3> candidatePoints;
     if (!GetSearchPoints(candidatePositions, mesh, candidatePoints))
     {
         return;
@@ -892,7 +916,7 @@ void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNe
     // All roots are new when the clumps are made anew: their positions are then read where they are.
     const std::vector<MeshSurfacePosition> newRoots(
         rootSurfacePositions_.begin() + (firstNewRoot > 0 ? firstNewRoot : rootCount), rootSurfacePositions_.end());
-    std::vector<Vector3> rootPoints;
+    UnsetVector<Vector3> rootPoints;
     if (!GetSearchPoints(firstNewRoot > 0 ? newRoots : rootSurfacePositions_, mesh, rootPoints))
     {
         return;

@@ -327,6 +327,38 @@ TEST(ClumpPointGrid, FilesManyPointsTheSameOnAnyThreadCount)
     }
 }
 
+// A grid's large arrays take the blocks an earlier grid of as many points left, with that grid's entries still in
+// them: every entry is written before it is read, so the grid answers as one made on fresh memory.
+TEST(ClumpPointGrid, GridOnTheBlocksOfAnEarlierOneAnswersAsOnFreshMemory)
+{
+    const std::vector<Vector3> earlier = Distinct(RandomSphere(100000, 43u));
+    // The same number of points over the same extents (so that the arrays have the same sizes), in another order
+    // and other cells.
+    std::vector<Vector3> later(earlier.rbegin(), earlier.rend());
+    for (Vector3& p : later)
+    {
+        p = Vector3(-p[0], p[2], p[1]);
+    }
+    const std::vector<Vector3> queries = QueriesFor(later, 47u);
+    for (int threads : {1, 2, 8})
+    {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+        {
+            const ClumpPointGrid first(earlier);
+            ASSERT_FALSE(first.HasEqualPoints());
+        }
+        const ClumpPointGrid reused(later);
+        // Made while the first arrays are held, on blocks of its own.
+        const ClumpPointGrid fresh(later);
+        EXPECT_FALSE(reused.HasEqualPoints());
+        EXPECT_EQ(GridAnswers(reused, later, queries), GridAnswers(fresh, later, queries));
+        std::vector<Vector3> filed;
+        reused.GetPoints(filed);
+        EXPECT_TRUE(filed == later);
+    }
+}
+
 TEST(ClumpPointGrid, FindsEqualPoints)
 {
     // Many points in one cell (a cluster far from the others) are compared by sorting, a few pair by pair.

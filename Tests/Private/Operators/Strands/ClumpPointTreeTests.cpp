@@ -157,7 +157,8 @@ TEST(ClumpPointTree, OwnPointsFindWhatTheirSearchFinds)
 }
 
 // The bits of a list of points.
-std::vector<std::uint32_t> PointBits(const std::vector<Vector3>& points)
+template <typename Points>
+std::vector<std::uint32_t> PointBits(const Points& points)
 {
     std::vector<std::uint32_t> bits(points.size() * 3);
     std::memcpy(bits.data(), points.data(), bits.size() * sizeof(std::uint32_t));
@@ -223,7 +224,7 @@ TEST(ClumpPointTree, RootPointsReadTogetherAsOneByOne)
         {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
-            std::vector<Vector3> roots;
+            UnsetVector<Vector3> roots;
             EXPECT_TRUE(ReadRootPoints(hair, roots));
             EXPECT_EQ(PointBits(roots), PointBits(expected));
         }

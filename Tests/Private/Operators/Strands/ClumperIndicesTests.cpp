@@ -158,7 +158,7 @@ std::vector<int> NearestRootClumps(const Clumper& clumper, const IHair& hair, co
 {
     std::vector<Vector3> stored;
     EXPECT_TRUE(Clumper::SurfacePositionsToPoints(clumper.GetRootSurfacePositions(), &mesh, stored));
-    std::vector<Vector3> roots;
+    UnsetVector<Vector3> roots;
     EXPECT_TRUE(ReadRootPoints(hair, roots));
     std::vector<int> clumps;
     for (const Vector3& root : roots)
