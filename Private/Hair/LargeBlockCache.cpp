@@ -19,8 +19,6 @@ struct KeptBlock
     std::size_t bytes = 0;
 };
 
-constexpr std::size_t MostBlocksKept = 32;
-
 struct Cache
 {
     std::mutex mutex;

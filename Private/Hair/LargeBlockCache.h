@@ -12,10 +12,14 @@ namespace Hirsuvel
 namespace LargeBlockCache
 {
 
-// Blocks below this size are never kept.
-constexpr std::size_t SmallestBlockBytes = std::size_t(1) << 20;
+// Blocks below this size are never kept: 256 KB, so that the per-strand arrays of four-byte values of a hair of a
+// hundred thousand strands (400 KB) are kept too.
+constexpr std::size_t SmallestBlockBytes = std::size_t(1) << 18;
 // At most this many bytes are kept in all; a block that does not fit is freed.
 constexpr std::size_t MostBytesKept = std::size_t(256) << 20;
+// At most this many blocks are kept at once: enough for every array of a few large hairs and the operators' own
+// arrays between two evaluations; a block beyond them is freed.
+constexpr std::size_t MostBlocksKept = 128;
 
 // A kept block of exactly bytes bytes, taken out of the cache, or nullptr when there is none.
 void* Take(std::size_t bytes) noexcept;

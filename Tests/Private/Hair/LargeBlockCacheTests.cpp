@@ -59,6 +59,38 @@ TEST_F(LargeBlockCacheTest, RefusesSmallBlocksAndWhatExceedsItsBudget)
     EXPECT_EQ(LargeBlockCache::Take(quarter), nullptr);
 }
 
+TEST_F(LargeBlockCacheTest, KeepsManyBlocksAndThoseOfPerStrandArrays)
+{
+    // The per-strand ids of a hair of a hundred thousand strands come back mapped.
+    const std::size_t perStrandBytes = 100000 * sizeof(unsigned);
+    UnsetVector<unsigned> ids = MakeUnsetVector<unsigned>(100000);
+    const unsigned* first = ids.data();
+    ids = UnsetVector<unsigned>();
+    EXPECT_EQ(LargeBlockCache::Take(perStrandBytes), first);
+    ::operator delete(const_cast<unsigned*>(first));
+
+    // Every array of a few hairs and their operators between two evaluations: as many blocks as the cache holds
+    // are kept and each is served back; one more is refused and stays the caller's.
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i <= LargeBlockCache::MostBlocksKept; ++i)
+    {
+        blocks.push_back(::operator new(LargeBlockCache::SmallestBlockBytes + i));
+    }
+    for (std::size_t i = 0; i < LargeBlockCache::MostBlocksKept; ++i)
+    {
+        ASSERT_TRUE(LargeBlockCache::Keep(blocks[i], LargeBlockCache::SmallestBlockBytes + i)) << i;
+    }
+    EXPECT_FALSE(LargeBlockCache::Keep(blocks.back(), LargeBlockCache::SmallestBlockBytes + blocks.size() - 1));
+    ::operator delete(blocks.back());
+    for (std::size_t i = LargeBlockCache::MostBlocksKept; i-- > 0;)
+    {
+        void* taken = LargeBlockCache::Take(LargeBlockCache::SmallestBlockBytes + i);
+        EXPECT_EQ(taken, blocks[i]) << i;
+        ::operator delete(taken);
+    }
+    EXPECT_EQ(LargeBlockCache::Release(), 0u);
+}
+
 TEST_F(LargeBlockCacheTest, ArrayMadeAgainAtTheSameSizeReusesTheBlockAndKeepsNoStaleState)
 {
     const std::size_t count = Large / sizeof(float);
