@@ -1,5 +1,6 @@
 #include "Private/Operators/Generators/GuideCircleGrid.h"
 
+#include "Private/Lanes/Sse2Lanes.h"
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/ParallelFor.h"
 
@@ -137,15 +138,28 @@ void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::
         cellStarts_[c] += cellStarts_[c - 1];
     }
     guideIndices_.resize(cellStarts_.back());
+    // Zero padding after the last cell: a group of filed guides reaching past it reads these, and the lanes past a
+    // cell's end are never counted.
+    const std::size_t padded = guideIndices_.size() + std::size_t(FiledGroup);
+    filedX_.assign(padded, 0.0f);
+    filedY_.assign(padded, 0.0f);
+    filedZ_.assign(padded, 0.0f);
+    filedRadiiSquared_.assign(padded, 0.0f);
     std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
     for (const ReachedCells& block : blocks)
     {
         std::size_t k = 0;
         for (std::size_t g = block.first; g < block.last; ++g)
         {
+            const Circle& circle = circles_[g];
             for (const std::size_t end = block.ends[g - block.first]; k < end; ++k)
             {
-                guideIndices_[next[block.cells[k]]++] = std::uint32_t(g);
+                const std::uint32_t place = next[block.cells[k]]++;
+                guideIndices_[place] = std::uint32_t(g);
+                filedX_[place] = circle.point[0];
+                filedY_[place] = circle.point[1];
+                filedZ_[place] = circle.point[2];
+                filedRadiiSquared_[place] = circle.radiusSquared;
             }
         }
     }
@@ -268,12 +282,23 @@ int GuideCircleGrid::FindWithinRadius(const Vector3& query, std::pair<std::uint3
         (std::size_t(CellOf(double(query[2]), 2)) * std::size_t(dims_[1]) + std::size_t(CellOf(double(query[1]), 1))) *
             std::size_t(dims_[0]) +
         std::size_t(CellOf(double(query[0]), 0));
+    const float edge = largestRadiusSquared_ * (1.0f - EdgeBand);
+    const std::uint32_t begin = cellStarts_[cell];
+    const std::uint32_t end = cellStarts_[cell + 1u];
+#if defined(__x86_64__)
+    return FindInCellLanes(query, begin, end, edge, matches);
+#else
+    return FindInCell(query, begin, end, edge, matches);
+#endif
+}
+
+int GuideCircleGrid::FindInCell(const Vector3& query, std::uint32_t begin, std::uint32_t end, float edge,
+                                std::pair<std::uint32_t, float>* matches) const
+{
     // Every guide of the cell written, the count moved on past those whose circle holds the query.
     int found = 0;
-    const float edge = largestRadiusSquared_ * (1.0f - EdgeBand);
     bool clear = true;
-    const std::uint32_t end = cellStarts_[cell + 1u];
-    for (std::uint32_t k = cellStarts_[cell]; k < end; ++k)
+    for (std::uint32_t k = begin; k < end; ++k)
     {
         const std::uint32_t guide = guideIndices_[k];
         const Circle& circle = circles_[guide];
@@ -285,6 +310,47 @@ int GuideCircleGrid::FindWithinRadius(const Vector3& query, std::pair<std::uint3
     }
     return clear ? found : -1;
 }
+
+#if defined(__x86_64__)
+int GuideCircleGrid::FindInCellLanes(const Vector3& query, std::uint32_t begin, std::uint32_t end, float edge,
+                                     std::pair<std::uint32_t, float>* matches) const
+{
+    using namespace Sse2Lanes;
+    static_assert(floatLanes == FiledGroup, "a group of filed guides fills the lanes");
+    // The distances summed as SearchSquaredDistance sums them: the axes in order, each product rounded on its own.
+    const Floats x = Splat(query[0]);
+    const Floats y = Splat(query[1]);
+    const Floats z = Splat(query[2]);
+    const Floats edges = Splat(edge);
+    int found = 0;
+    for (std::uint32_t k = begin; k < end; k += std::uint32_t(floatLanes))
+    {
+        const Floats dx = x - LoadFloats(filedX_.data() + k);
+        const Floats dy = y - LoadFloats(filedY_.data() + k);
+        const Floats dz = z - LoadFloats(filedZ_.data() + k);
+        const Floats distances = dx * dx + dy * dy + dz * dz;
+        const FloatMask inside = distances < LoadFloats(filedRadiiSquared_.data() + k);
+        const int inCell = end - k >= std::uint32_t(floatLanes) ? (1 << floatLanes) - 1 : (1 << (end - k)) - 1;
+        int bits = MaskBits(inside) & inCell;
+        if ((MaskBits(inside & (distances >= edges)) & inCell) != 0)
+        {
+            return -1;
+        }
+        if (bits == 0)
+        {
+            continue;
+        }
+        float lanes[floatLanes];
+        StoreFloats(lanes, distances);
+        for (; bits != 0; bits &= bits - 1)
+        {
+            const int lane = __builtin_ctz(unsigned(bits));
+            matches[found++] = std::make_pair(guideIndices_[k + std::uint32_t(lane)], lanes[lane]);
+        }
+    }
+    return found;
+}
+#endif
 
 } // namespace Hirsuvel
 } // namespace Zantiv

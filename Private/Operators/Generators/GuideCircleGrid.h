@@ -69,6 +69,16 @@ private:
     double CellCoordinate(double coordinate, int axis) const;
     int CellOfCoordinate(double t, int axis) const;
     int CellOf(double coordinate, int axis) const;
+    // The search of FindWithinRadius over the filed guides [begin, end) of one cell, edge the squared distance from
+    // which a match lies in the edge band: one guide at a time, and four at a time in 128-bit lanes (the same
+    // matches in the same order).
+    int FindInCell(const Vector3& query, std::uint32_t begin, std::uint32_t end, float edge,
+                   std::pair<std::uint32_t, float>* matches) const;
+    int FindInCellLanes(const Vector3& query, std::uint32_t begin, std::uint32_t end, float edge,
+                        std::pair<std::uint32_t, float>* matches) const;
+
+    // Filed guides compared at a time.
+    static constexpr int FiledGroup = 4;
 
     float largestRadiusSquared_ = 0.0f;
     double low_[3] = {0.0, 0.0, 0.0};
@@ -79,6 +89,12 @@ private:
     // The guides of cell c are guideIndices_[cellStarts_[c], cellStarts_[c + 1]), in guide order.
     std::vector<std::uint32_t> cellStarts_;
     std::vector<std::uint32_t> guideIndices_;
+    // The circle of each filed guide beside its index, one array per coordinate and the squared radii, so that a
+    // query compares a cell's guides four at a time; padded after the last cell for whole groups of four.
+    std::vector<float> filedX_;
+    std::vector<float> filedY_;
+    std::vector<float> filedZ_;
+    std::vector<float> filedRadiiSquared_;
     std::size_t largestCellCount_ = 0;
 };
 

@@ -167,7 +167,8 @@ struct CircleChunk
     int first = 0;
     int last = 0;
     std::vector<std::uint32_t> counts;
-    std::vector<GuideDependency2> entries;
+    // Grown by each root's matches before they are written.
+    UnsetVector<GuideDependency2> entries;
 };
 
 // What one range of the circle search reuses from root to root.
@@ -259,6 +260,46 @@ bool ArePartingColoursApart(const Vector3& a, const Vector3& b)
     return std::abs(a[0] - b[0]) > 0.4f || std::abs(a[1] - b[1]) > 0.4f || std::abs(a[2] - b[2]) > 0.4f;
 }
 
+// The automatic partings' distance test of two guide tips: whether the length of their difference, its square root
+// taken in double precision and rounded to float as Vector3::length takes it, exceeds the threshold. Squared lengths
+// clearly below or above the threshold's square are decided without the root.
+class AutoPartDistance
+{
+public:
+    explicit AutoPartDistance(float threshold)
+        : threshold_(threshold)
+    {
+        // Within a millionth of the squared threshold the rounded root may land on either side; beyond, the root is
+        // at least five ten-millionths of the threshold away, more than a float's rounding moves it.
+        const double squared = double(threshold) * double(threshold);
+        if (std::isfinite(squared) && threshold > 0.0f && squared > 1e-30)
+        {
+            below_ = squared * (1.0 - 1e-6);
+            above_ = squared * (1.0 + 1e-6);
+        }
+    }
+
+    bool Exceeded(const Vector3& difference) const
+    {
+        const double squared = double(difference.lengthSquared());
+        if (squared < below_)
+        {
+            return false;
+        }
+        if (squared > above_)
+        {
+            return true;
+        }
+        return difference.length() > threshold_;
+    }
+
+private:
+    float threshold_;
+    // No squared length is below or above these until the constructor sets them.
+    double below_ = -1.0;
+    double above_ = std::numeric_limits<double>::infinity();
+};
+
 } // namespace
 
 // The working state of one GenerateHairGuideDependencies: the settings and inputs read once, and what each phase
@@ -286,6 +327,10 @@ struct HairFromGuidesGenerator::DependencyPass
         , triangulationType(owner.GetIntValue(Parameter_GuideAreaBarycentricTriangulationType))
         , circleRadius(owner.GetFloatValue(Parameter_GuideAreaCircleRadius))
         , circleThroughNearest(owner.GetBoolValue(Parameter_GuideAreaCircleThroughNearest))
+        , manualPartings(!owner.partings_.empty())
+        , autoPart(owner.autoPart_)
+        , autoPartAngleThreshold(owner.autoPartAngleThreshold_)
+        , autoPartDistance(owner.autoPartDistanceThreshold_)
         , meshArrays(distributionMesh)
     {
     }
@@ -329,9 +374,10 @@ struct HairFromGuidesGenerator::DependencyPass
     // The kept roots of placed roots (ids and surface positions) as the roots hair's strands.
     void StorePlacedRoots();
 
-    // Candidate search of one root. The circle search appends the root's entries, by weight, to the chunk's.
-    void AddCircleCandidates(int root, std::vector<GuideDependency2>& entries,
-                             std::vector<std::pair<std::uint32_t, float>>& matches);
+    // Candidate search of one root. The circle search writes the root's entries, by weight, after the first used
+    // ones of the chunk's (making room as needed), and gives their count.
+    std::size_t AddCircleCandidates(int root, UnsetVector<GuideDependency2>& entries, std::size_t used,
+                                    std::vector<std::pair<std::uint32_t, float>>& matches);
     // The circle entries of a range of roots, partings applied.
     void FindCircleEntries(CircleChunk& chunk, CircleScratch& scratch);
     void FindFixedCandidates(int root);
@@ -348,6 +394,10 @@ struct HairFromGuidesGenerator::DependencyPass
     // Whether a parting separates the candidate guide from the root: a parting line between them, or (for a
     // candidate after the first) automatic partings, the parting map or the partings channel against the first.
     bool IsParted(const Vector3& rootPosition, int first, int guide, bool afterFirst) const;
+    // Whether a manual parting separates the guide from the root.
+    bool IsCutByPartings(const Vector3& rootPosition, int guide) const;
+    // Whether automatic partings, the parting map or the partings channel part a guide from the first.
+    bool IsPartedFromFirst(int first, int guide) const;
     // Moves the circle entries that partings keep to the front of entries (with none left, the first), guides as
     // references; gives their count.
     std::uint32_t PartCircleEntries(int root, GuideDependency2* entries, std::size_t count) const;
@@ -377,6 +427,10 @@ struct HairFromGuidesGenerator::DependencyPass
     const std::int32_t triangulationType;
     const float circleRadius;
     const bool circleThroughNearest;
+    const bool manualPartings;
+    const bool autoPart;
+    const float autoPartAngleThreshold;
+    const AutoPartDistance autoPartDistance;
     const MeshArrays meshArrays;
 
     UnsetVector<MeshSurfacePosition> guideSurface;
@@ -693,25 +747,28 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
 
 void HairFromGuidesGenerator::DependencyPass::FindCircleEntries(CircleChunk& chunk, CircleScratch& scratch)
 {
+    // The entries are written at the end of those in use, in room made ahead of them: no resize per root.
     chunk.counts.reserve(std::size_t(chunk.last - chunk.first));
-    chunk.entries.reserve(std::size_t(chunk.last - chunk.first) * 4u);
+    chunk.entries.resize(std::size_t(chunk.last - chunk.first) * 4u);
+    std::size_t used = 0;
     for (int r = chunk.first; r < chunk.last; ++r)
     {
-        const std::size_t start = chunk.entries.size();
-        AddCircleCandidates(r, chunk.entries, scratch.matches);
+        const std::size_t count = AddCircleCandidates(r, chunk.entries, used, scratch.matches);
         if (removed[std::size_t(r)] != 0)
         {
-            chunk.entries.resize(start);
             continue;
         }
-        const std::uint32_t count = PartCircleEntries(r, chunk.entries.data() + start, chunk.entries.size() - start);
-        chunk.entries.resize(start + count);
-        chunk.counts.push_back(count);
+        const std::uint32_t kept = PartCircleEntries(r, chunk.entries.data() + used, count);
+        used += kept;
+        chunk.counts.push_back(kept);
     }
+    chunk.entries.resize(used);
 }
 
-void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std::vector<GuideDependency2>& entries,
-                                                                  std::vector<std::pair<std::uint32_t, float>>& matches)
+std::size_t
+HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, UnsetVector<GuideDependency2>& entries,
+                                                             std::size_t used,
+                                                             std::vector<std::pair<std::uint32_t, float>>& matches)
 {
     const Vector3& query = (*rootSearch)[std::size_t(root)];
     float nearest = -1.0f;
@@ -730,11 +787,13 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std:
         tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
         found = int(matches.size());
     }
-    // Written through a pointer into room made for every match, so that no store to the vector's end is waited for
-    // from one match to the next; cut to the entries after.
-    const std::size_t start = entries.size();
-    entries.resize(start + std::size_t(found));
-    GuideDependency2* const first = entries.data() + start;
+    // Written through a pointer into room for every match, so that no store to the vector's end is waited for from
+    // one match to the next.
+    if (entries.size() < used + std::size_t(found))
+    {
+        entries.resize(std::max(2u * entries.size(), used + std::size_t(found)));
+    }
+    GuideDependency2* const first = entries.data() + used;
     std::size_t count = 0;
     for (int m = 0; m < found; ++m)
     {
@@ -743,7 +802,8 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std:
         const float distanceSquared = match.second;
         if (radius * radius > distanceSquared)
         {
-            const float weight = radius - float(std::sqrt(double(distanceSquared)));
+            // The float root: the double one rounded back, which the weights were first made with.
+            const float weight = radius - std::sqrt(distanceSquared);
             first[count++] = GuideDependency2{int(match.first), weight};
             nearest = nearest < 0.0f ? distanceSquared : std::min(nearest, distanceSquared);
         }
@@ -761,8 +821,8 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std:
             first[k].weight /= sum;
         }
     }
-    entries.resize(start + count);
-    removed[std::size_t(root)] = nearest > proximitySquared || entries.size() == start ? 1 : 0;
+    removed[std::size_t(root)] = nearest > proximitySquared || count == 0 ? 1 : 0;
+    return count;
 }
 
 void HairFromGuidesGenerator::DependencyPass::FindFixedCandidates(int root)
@@ -1030,26 +1090,28 @@ void HairFromGuidesGenerator::DependencyPass::DiscardPartedCandidates(int root, 
 bool HairFromGuidesGenerator::DependencyPass::IsParted(const Vector3& rootPosition, int first, int guide,
                                                        bool afterFirst) const
 {
-    if (!generator.partings_.empty())
+    return (manualPartings && IsCutByPartings(rootPosition, guide)) || (afterFirst && IsPartedFromFirst(first, guide));
+}
+
+bool HairFromGuidesGenerator::DependencyPass::IsCutByPartings(const Vector3& rootPosition, int guide) const
+{
+    const Vector3 d = guidePositions[std::size_t(guide)] - rootPosition;
+    for (const Parting& parting : generator.partings_)
     {
-        const Vector3 d = guidePositions[std::size_t(guide)] - rootPosition;
-        for (const Parting& parting : generator.partings_)
+        if (IsCutByParting(parting, rootPosition, d))
         {
-            if (IsCutByParting(parting, rootPosition, d))
-            {
-                return true;
-            }
+            return true;
         }
     }
-    if (!afterFirst)
-    {
-        return false;
-    }
+    return false;
+}
+
+inline bool HairFromGuidesGenerator::DependencyPass::IsPartedFromFirst(int first, int guide) const
+{
     const std::size_t f = std::size_t(first);
     const std::size_t g = std::size_t(guide);
-    if (generator.autoPart_ &&
-        (guideDirections[g].dot(guideDirections[f]) < generator.autoPartAngleThreshold_ ||
-         (guideLastPoints[f] - guideLastPoints[g]).length() > generator.autoPartDistanceThreshold_))
+    if (autoPart && (guideDirections[g].dot(guideDirections[f]) < autoPartAngleThreshold ||
+                     autoPartDistance.Exceeded(guideLastPoints[f] - guideLastPoints[g])))
     {
         return true;
     }
@@ -1067,12 +1129,17 @@ std::uint32_t HairFromGuidesGenerator::DependencyPass::PartCircleEntries(int roo
         return 0;
     }
     const GuideDependency2 first = entries[0];
+    if (count == 1)
+    {
+        entries[0] = GuideDependency2{Reference(first.guideIndex), first.weight};
+        return 1;
+    }
     const Vector3& rootPosition = rootPositions[std::size_t(root)];
     std::uint32_t written = 0;
     for (std::size_t k = 0; k < count; ++k)
     {
         const GuideDependency2 entry = entries[k];
-        if (count == 1 || !IsParted(rootPosition, first.guideIndex, entry.guideIndex, k > 0))
+        if (!IsParted(rootPosition, first.guideIndex, entry.guideIndex, k > 0))
         {
             entries[written++] = GuideDependency2{Reference(entry.guideIndex), entry.weight};
         }

@@ -99,6 +99,16 @@ void HairFromGuidesGenerator::SetOldInterpolationMethod(int method)
     }
 }
 
+std::optional<float> HairFromGuidesGenerator::GetPlainDistributionValue() const
+{
+    if (distributionMultiplier_.sampler.HasMap() ||
+        distributionChannel_.type == Plugins::MeshValueSource::Type_VertexColor)
+    {
+        return std::nullopt;
+    }
+    return countFraction_;
+}
+
 bool HairFromGuidesGenerator::GetDistributionValue(const Vector3& textureCoordinate,
                                                    const MeshSurfacePosition& position, float& value,
                                                    float threshold) const

@@ -120,6 +120,8 @@ public:
     /// density colour set. Only reads; runs on worker threads.
     bool GetDistributionValue(const Vector3& textureCoordinate, const MeshSurfacePosition& position, float& value,
                               float threshold) const override;
+    /// countFraction_ without a density map and a density colour set.
+    std::optional<float> GetPlainDistributionValue() const override;
 
 protected:
     StrandMapSampler* GetDistributionMapSampler() override { return &distributionMultiplier_.sampler; }

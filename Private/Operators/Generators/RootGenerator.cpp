@@ -156,6 +156,11 @@ bool RootGenerator::GetDistributionValue(const Vector3&, const MeshSurfacePositi
     return true;
 }
 
+std::optional<float> RootGenerator::GetPlainDistributionValue() const
+{
+    return std::nullopt;
+}
+
 bool RootGenerator::GenRoots()
 {
     return false;
@@ -600,6 +605,7 @@ struct RootGenerator::RandomPass
         , statistics(generationStatistics)
         , filter(generator)
         , method(generator.generationMethod_)
+        , plainValue(generator.GetPlainDistributionValue())
     {
     }
 
@@ -622,6 +628,9 @@ struct RootGenerator::RandomPass
     template <typename Keep>
     void PlaceFaceRoots(int t, std::uint32_t perFace, bool placementChannelValid, RandomEngine& engine,
                         Keep&& keep) const;
+    // The same with every candidate decided by its threshold against plainValue.
+    template <typename Keep>
+    void PlacePlainFaceRoots(int t, std::uint32_t perFace, RandomEngine& engine, Keep&& keep) const;
 
     const Vector3& Corner(int t, int k) const
     {
@@ -649,6 +658,8 @@ struct RootGenerator::RandomPass
     RandomGenerationStatistics* statistics;
     const FaceFilter filter;
     const RootGenerationMethod method;
+    // What every candidate's distribution value is, when the generator decides candidates by their thresholds alone.
+    const std::optional<float> plainValue;
     int faces = 0;
     int vertexCount = 0;
     std::vector<int> triangles;
@@ -995,6 +1006,11 @@ void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, boo
                                                RandomEngine& engine, Keep&& keep) const
 {
     engine.Seek(std::uint64_t(t));
+    if (plainValue)
+    {
+        PlacePlainFaceRoots(t, perFace, engine, keep);
+        return;
+    }
     Vector3 uv[3] = {ZeroCorner, ZeroCorner, ZeroCorner};
     if (placementChannelValid)
     {
@@ -1012,6 +1028,28 @@ void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, boo
         GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
         if (owner.AcceptCandidate(textureCoordinate, root, threshold))
         {
+            keep(root, j);
+        }
+    }
+}
+
+template <typename Keep>
+void RootGenerator::RandomPass::PlacePlainFaceRoots(int t, std::uint32_t perFace, RandomEngine& engine,
+                                                    Keep&& keep) const
+{
+    // The draws of PlaceFaceRoots; the acceptance GetDistributionValue would give, without the texture coordinate
+    // that nothing reads.
+    const float value = *plainValue;
+    const std::uint32_t made = std::min(counts[std::size_t(t)], perFace);
+    for (std::uint32_t j = 0; j < made; ++j)
+    {
+        const float r1 = engine.NextFloat();
+        const float r2 = engine.NextFloat();
+        const Vector3 b = GetRandomBarycentricCoordinate(r1, r2);
+        const float threshold = engine.NextFloat();
+        if (!(value < threshold + 1e-5f))
+        {
+            GeneratedRoot root{0u, MeshSurfacePosition{t, b}, value};
             keep(root, j);
         }
     }

@@ -92,6 +92,11 @@ public:
     /// at once during a generation: overrides only read shared state.
     virtual bool GetDistributionValue(const Vector3& textureCoordinate, const MeshSurfacePosition& position,
                                       float& value, float threshold) const;
+    /// The value GetDistributionValue writes for every candidate when it reads nothing of the candidate and accepts
+    /// exactly those whose threshold plus 1e-5 is not above that value; nothing when it reads the candidate (a map,
+    /// a colour set) or decides otherwise. A generation then decides its candidates without calling it. The base
+    /// gives nothing. Only reads.
+    virtual std::optional<float> GetPlainDistributionValue() const;
     /// The derived generator's whole root pass; the base makes nothing and returns false.
     virtual bool GenRoots();
     /// Stores the mesh (not owned; may be null).

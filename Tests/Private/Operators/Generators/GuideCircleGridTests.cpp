@@ -86,8 +86,31 @@ std::vector<Vector3> QueriesOnEdges(const std::vector<Vector3>& guides, const st
     return queries;
 }
 
+// Clusters of one to nine guides far apart, each guide a little off its cluster's centre, so that the cells about
+// a cluster hold as many guides as it has; and queries about the clusters.
+std::pair<std::vector<Vector3>, std::vector<Vector3>> Clusters(unsigned seed)
+{
+    std::vector<Vector3> guides;
+    std::vector<Vector3> queries;
+    const std::vector<Vector3> offsets = RandomBox(9, Vector3(0.05f, 0.05f, 0.05f), seed);
+    for (int size = 1; size <= 9; ++size)
+    {
+        const Vector3 centre(10.0f * float(size), 0.0f, 0.0f);
+        for (int g = 0; g < size; ++g)
+        {
+            guides.push_back(centre + offsets[std::size_t(g)]);
+        }
+        for (const Vector3& query : RandomBox(60, Vector3(0.6f, 0.6f, 0.6f), seed + unsigned(size)))
+        {
+            queries.push_back(centre + query);
+        }
+    }
+    return {guides, queries};
+}
+
 std::vector<CircleCase> CircleCases()
 {
+    const auto clusters = Clusters(39u);
     std::vector<Vector3> withFarGuides = RandomBox(800, Vector3(1.0f, 1.0f, 0.0f), 3u);
     withFarGuides.insert(withFarGuides.end(), 40, Vector3(9999999.0f, 9999999.0f, 9999999.0f));
     std::vector<Vector3> latticeQueries = Lattice(6);
@@ -115,6 +138,7 @@ std::vector<CircleCase> CircleCases()
          RandomBox(500, Vector3(1.0f, 1.0f, 1.0f), 17u), 5.0f, false, RandomRadii(300, 5.0f, 23u)},
         {"queries just inside circles of their own", volumeGuides, QueriesOnEdges(volumeGuides, volumeRadii, 5000, 29u),
          0.3f, false, volumeRadii},
+        {"cells of one to nine guides", clusters.first, clusters.second, 0.5f},
     };
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -980,6 +981,77 @@ TEST(HairFromGuides, AutoPartAndProximity)
     scene.generator.SetFloat(Generator::Parameter_GuideProximityDistance, 3.0f);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     EXPECT_EQ(AllIds(scene.roots), (std::vector<unsigned>{100}));
+}
+
+// Automatic partings part two guides whose tips are farther apart than the distance threshold, by the length as
+// Vector3::length rounds it: thresholds a rounding step or two from that length, and from its square's neighbours.
+TEST(HairFromGuides, AutoPartDistanceFollowsTheRoundedLength)
+{
+    for (const float offset : {0.3f, 1.7f, 1000.0f})
+    {
+        const Vector3 tipA(0.0f, 2.0f, 0.0f);
+        const Vector3 tipB(offset, 2.0f, 0.125f);
+        const float length = (tipA - tipB).length();
+        std::vector<float> thresholds;
+        for (const double squareShare : {1.0, 1.0 - 1e-6, 1.0 + 1e-6, 1.0 - 2e-6, 1.0 + 2e-6})
+        {
+            float threshold = float(double(length) / std::sqrt(squareShare));
+            threshold = std::nextafter(std::nextafter(threshold, 0.0f), 0.0f);
+            for (int step = 0; step < 5; ++step)
+            {
+                thresholds.push_back(threshold);
+                threshold = std::nextafter(threshold, 1e30f);
+            }
+        }
+        for (const float threshold : thresholds)
+        {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " threshold " << threshold);
+            PlaneScene scene;
+            scene.SetGuides({{Vector3(0, 0, 0), Vector3(0, 1, 0), tipA}, {Vector3(0, 0, 0), Vector3(0, 1, 0), tipB}},
+                            {scene.At(-1, 0), scene.At(1, 0)});
+            scene.PlaceNumberedRoots({scene.At(-0.5f, 0)});
+            scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+            scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
+            scene.generator.SetAutoPart(true);
+            scene.generator.SetAutoPartThresholds(-1.0f, threshold);
+            ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+            GuideDependency dependency;
+            ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 1, &dependency));
+            EXPECT_EQ(dependency.guideIndices[0], 0);
+            // A parted guide is replaced by the first.
+            EXPECT_EQ(dependency.guideIndices[1], length > threshold ? 0 : 1);
+        }
+    }
+}
+
+// The generator tells a generation its candidates' one value exactly when no density map or colour set reads them,
+// and that value decides each threshold as GetDistributionValue does.
+TEST(HairFromGuides, PlainDistributionValueDecidesAsTheDistributionValue)
+{
+    PlaneScene scene;
+    const MeshSurfacePosition position = scene.At(1, 1);
+    for (const float fraction : {1.0f, 0.5f, 1e-5f, 0.0f})
+    {
+        scene.generator.SetCountFraction(fraction);
+        const std::optional<float> plain = scene.generator.GetPlainDistributionValue();
+        ASSERT_TRUE(plain.has_value());
+        EXPECT_EQ(*plain, fraction);
+        for (const float threshold : {0.0f, 0.25f, 0.5f - 1e-5f, std::nextafter(0.5f - 1e-5f, 1.0f), 0.5f, 1.0f})
+        {
+            float value = -1.0f;
+            const bool accepted = scene.generator.GetDistributionValue(Vector3(0, 0, 0), position, value, threshold);
+            EXPECT_EQ(accepted, !(*plain < threshold + 1e-5f)) << fraction << " " << threshold;
+            EXPECT_EQ(value, *plain);
+        }
+    }
+    scene.mesh.AddVertexColorSet(std::vector<Vector3>(scene.mesh.GetVertexArray().size(), Vector3(1, 1, 1)));
+    scene.generator.SetDistributionChannel(Zantiv::Plugins::MeshValueSource(2, 0));
+    EXPECT_FALSE(scene.generator.GetPlainDistributionValue().has_value());
+    scene.generator.SetDistributionChannel(Zantiv::Plugins::MeshValueSource());
+    EXPECT_TRUE(scene.generator.GetPlainDistributionValue().has_value());
+    const RampMap map(1.0f, 0.0f);
+    scene.generator.SetDistributionMap(Zantiv::Hirsuvel::StrandMapSampler(&map, false), 0);
+    EXPECT_FALSE(scene.generator.GetPlainDistributionValue().has_value());
 }
 
 TEST(HairFromGuides, TooFewGuidesAndMissingTextureCoordinates)

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -52,6 +54,11 @@ public:
     bool GetDistributionValue(const Vector3& textureCoordinate, const MeshSurfacePosition& position, float& value,
                               float threshold) const override
     {
+        if (plainValue)
+        {
+            value = *plainValue;
+            return !(value < threshold + 1e-5f);
+        }
         if (!valueAt)
         {
             return RootGenerator::GetDistributionValue(textureCoordinate, position, value, threshold);
@@ -60,7 +67,16 @@ public:
         return threshold <= value;
     }
 
+    // When set, every candidate's value, accepted by the rule GetPlainDistributionValue promises; announcePlain
+    // says so to the generation, which then decides the candidates without asking.
+    std::optional<float> GetPlainDistributionValue() const override
+    {
+        return announcePlain ? plainValue : std::nullopt;
+    }
+
     std::function<float(const Vector3&, const MeshSurfacePosition&)> valueAt;
+    std::optional<float> plainValue;
+    bool announcePlain = false;
 };
 
 std::vector<RootGenerator::GeneratedRoot> Generate(TestRootGenerator& generator,
@@ -726,6 +742,56 @@ TEST(RootGenerator, ArraysHoldTheRootsOfTheList)
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+// A generation told that every candidate has one value decides the candidates as asking for each value does: the
+// same roots in lists and arrays, for values that keep all, none or part of the candidates, and on both sides of
+// the threshold's 1e-5.
+TEST(RootGenerator, PlainValuesDecideAsAskingDoes)
+{
+    const InMemoryPolygonMeshSA sphere = MakeSphereMesh(10.0f, 12, 16);
+    for (auto method : {RootGenerator::RandomUV, RootGenerator::RandomArea, RootGenerator::RandomFace})
+    {
+        for (const float value : {1.0f, 0.5f, 0.25f, 1e-5f, 0.0f, std::nextafter(0.5f, 0.0f)})
+        {
+            SCOPED_TRACE(testing::Message() << "method " << int(method) << " value " << value);
+            std::vector<RootGenerator::GeneratedRoot> lists[2];
+            std::vector<MeshSurfacePosition> positions[2];
+            std::vector<unsigned> ids[2];
+            for (const bool announced : {false, true})
+            {
+                TestRootGenerator generator;
+                generator.plainValue = value;
+                generator.announcePlain = announced;
+                generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&sphere));
+                generator.SetGenerationMethod(method);
+                generator.SetRootCount(2000);
+                generator.SetRandomSeed(5);
+                lists[announced] = Generate(generator, method);
+                UnsetVector<MeshSurfacePosition> placed;
+                UnsetVector<unsigned> placedIds;
+                ASSERT_TRUE(generator.GenerateRoots(method, placed, placedIds));
+                positions[announced].assign(placed.begin(), placed.end());
+                ids[announced].assign(placedIds.begin(), placedIds.end());
+            }
+            EXPECT_TRUE(SameRoots(lists[0], lists[1]));
+            ASSERT_EQ(positions[0].size(), positions[1].size());
+            for (std::size_t i = 0; i < positions[0].size(); ++i)
+            {
+                ASSERT_EQ(positions[0][i].faceIndex, positions[1][i].faceIndex) << i;
+                ASSERT_EQ(positions[0][i].barycentricCoordinate, positions[1][i].barycentricCoordinate) << i;
+            }
+            EXPECT_EQ(ids[0], ids[1]);
+            if (value == 1.0f)
+            {
+                EXPECT_GT(lists[1].size(), 1900u);
+            }
+            if (value == 0.0f)
+            {
+                EXPECT_TRUE(lists[1].empty());
             }
         }
     }
