@@ -37,13 +37,26 @@ constexpr float EdgeBand = 1e-4f;
 GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<float>& radii,
                                  const std::vector<Vector3>& queries)
 {
-    float largestRadius = 0.0f;
-    for (float radius : radii)
-    {
-        largestRadius = std::max(largestRadius, radius);
-    }
+    const float largestRadius = LargestRadius(radii);
     largestRadiusSquared_ = largestRadius * largestRadius;
-    ChooseCells(queries, largestRadius, guides.size());
+    double high[3];
+    BoxQueries(queries, high);
+    ChooseCells(high, largestRadius, guides.size());
+    FileGuides(guides, radii);
+}
+
+GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<float>& radii,
+                                 const Vector3& low, const Vector3& high)
+{
+    const float largestRadius = LargestRadius(radii);
+    largestRadiusSquared_ = largestRadius * largestRadius;
+    double boxHigh[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        low_[k] = double(low[k]);
+        boxHigh[k] = double(high[k]);
+    }
+    ChooseCells(boxHigh, largestRadius, guides.size());
     FileGuides(guides, radii);
 }
 
@@ -52,10 +65,18 @@ GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::
 {
 }
 
-// Cells over the queries' box grown by the largest radius.
-void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float largestRadius, std::size_t guideCount)
+float GuideCircleGrid::LargestRadius(const std::vector<float>& radii)
 {
-    double high[3] = {0.0, 0.0, 0.0};
+    float largestRadius = 0.0f;
+    for (float radius : radii)
+    {
+        largestRadius = std::max(largestRadius, radius);
+    }
+    return largestRadius;
+}
+
+void GuideCircleGrid::BoxQueries(const std::vector<Vector3>& queries, double (&high)[3])
+{
     for (int k = 0; k < 3; ++k)
     {
         low_[k] = queries.empty() ? 0.0 : double(queries.front()[k]);
@@ -90,6 +111,10 @@ void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float lar
             }
         },
         4096));
+}
+
+void GuideCircleGrid::ChooseCells(const double (&high)[3], float largestRadius, std::size_t guideCount)
+{
     double extents[3];
     for (int k = 0; k < 3; ++k)
     {

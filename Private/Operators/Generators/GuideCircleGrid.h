@@ -23,6 +23,10 @@ public:
     GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<float>& radii,
                     const std::vector<Vector3>& queries);
 
+    /// The same with cells over the box from low to high grown by the largest radius, for queries mostly inside it.
+    GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<float>& radii, const Vector3& low,
+                    const Vector3& high);
+
     /// The same with one radius, positive and finite, for every guide.
     GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<Vector3>& queries, float radius);
 
@@ -57,7 +61,11 @@ private:
         std::vector<std::size_t> ends;
     };
 
-    void ChooseCells(const std::vector<Vector3>& queries, float largestRadius, std::size_t guideCount);
+    static float LargestRadius(const std::vector<float>& radii);
+    // The box of the queries into low_ and high.
+    void BoxQueries(const std::vector<Vector3>& queries, double (&high)[3]);
+    // Cells over the box from low_ to high grown by the largest radius.
+    void ChooseCells(const double (&high)[3], float largestRadius, std::size_t guideCount);
     void FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii);
     // The blocks of reached cells of every guide, in guide order; also sets the guides' circles.
     std::vector<ReachedCells> ListReachedCells(const std::vector<Vector3>& guides, const std::vector<float>& radii);

@@ -12,8 +12,11 @@
 #include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
 
+#include <tbb/task_group.h>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -313,8 +316,7 @@ struct HairFromGuidesGenerator::DependencyPass
         , guides(guidesHair)
         , mesh(distributionMesh)
         , placed(placedRoots)
-        , rootCount(placedRoots != nullptr ? int(placedRoots->positions.size())
-                                           : std::max(rootsHair.GetStrandCount(), 0))
+        , rootCount(placedRoots != nullptr ? 0 : std::max(rootsHair.GetStrandCount(), 0))
         , guideCount(std::max(guidesHair.GetStrandCount(), 0))
         , circle(owner.UsesCircleGuideArea())
         , barycentric(owner.GetIntValue(Parameter_GuideArea) == GuideArea_Barycentric)
@@ -335,16 +337,28 @@ struct HairFromGuidesGenerator::DependencyPass
     {
     }
 
-    // Runs the phases up to the final guides of every kept root; false when a phase fails.
+    // Whether PrepareGuides may run on this thread while the roots are placed on others: the guides are searched on
+    // the mesh, no map is sampled (a host samples maps on its own thread only) and the mesh is not asked for its
+    // normals; logging then never depends on the roots.
+    bool PreparesGuidesBesidePlacement() const;
+    // The phases that read the guides and the mesh but no root, up to the guides' circles (filed in their grid when
+    // the guides are searched on the mesh); false when a phase fails.
+    bool PrepareGuides();
+    // The phases after PrepareGuides, up to the final guides of every kept root; false when a phase fails.
     bool FindGuidesOfRoots();
 
-    // The guides' and roots' surface positions and their points on the mesh (guides placed far away when they
-    // hang on another strand).
-    bool PlaceOnMesh();
+    // The guides' surface positions and their points on the mesh (far away when they hang on another strand).
+    bool PlaceGuidesOnMesh();
+    // The roots' surface positions (taken from the placed roots) and their points on the mesh.
+    bool PlaceRootsOnMesh();
     // The space guides are searched in (the mesh, or texture coordinates when asked) and the search tree over the
     // guides in it, and the guides' texture coordinates for the parting map. False when texture space is asked for
     // on a mesh without the channel.
     bool ChooseSearchSpace();
+    // The roots' texture coordinates when guides are searched in texture space.
+    void PlaceRootsInSearchSpace();
+    // The guides filed by their circles, over the mesh's box on the mesh and over the roots' box in texture space.
+    void BuildCircleGrid();
     // The first and last points of the guides and their directions, for guide proximity and automatic partings.
     void ReadGuideEnds();
     // A triangulation of the guides for barycentric weights, unless they stand on the mesh's vertices or it
@@ -414,7 +428,8 @@ struct HairFromGuidesGenerator::DependencyPass
     const IPolygonMeshSA& mesh;
     // The roots when they are not in the roots hair yet; their positions move to rootSurface.
     PlacedRoots* const placed;
-    const int rootCount;
+    // Known once the roots are taken (PlaceRootsOnMesh) when they are placed.
+    int rootCount;
     const int guideCount;
     const bool circle;
     const bool barycentric;
@@ -479,38 +494,42 @@ struct HairFromGuidesGenerator::DependencyPass
     UnsetVector<MeshSurfacePosition> keptSurface;
 };
 
-bool HairFromGuidesGenerator::DependencyPass::PlaceOnMesh()
+bool HairFromGuidesGenerator::DependencyPass::PlaceGuidesOnMesh()
 {
     guideSurface = ReadSurfacePositions(guides, guideCount);
+    guidePositions.resize(std::size_t(guideCount));
+    return ParallelFor(0, guideCount,
+                       [&](int first, int last)
+                       {
+                           for (int g = first; g < last; ++g)
+                           {
+                               guidePositions[std::size_t(g)] =
+                                   PositionOnMesh(meshArrays, guideSurface[std::size_t(g)], true);
+                           }
+                       });
+}
+
+bool HairFromGuidesGenerator::DependencyPass::PlaceRootsOnMesh()
+{
     if (placed != nullptr)
     {
+        rootCount = int(placed->positions.size());
         rootSurface.swap(placed->positions);
     }
     else
     {
         rootSurface = ReadSurfacePositions(roots, rootCount);
     }
-    guidePositions.resize(std::size_t(guideCount));
     rootPositions.resize(std::size_t(rootCount));
-    const bool placedGuides = ParallelFor(0, guideCount,
-                                          [&](int first, int last)
-                                          {
-                                              for (int g = first; g < last; ++g)
-                                              {
-                                                  guidePositions[std::size_t(g)] =
-                                                      PositionOnMesh(meshArrays, guideSurface[std::size_t(g)], true);
-                                              }
-                                          });
-    const bool placedRoots = ParallelFor(0, rootCount,
-                                         [&](int first, int last)
-                                         {
-                                             for (int r = first; r < last; ++r)
-                                             {
-                                                 rootPositions[std::size_t(r)] =
-                                                     PositionOnMesh(meshArrays, rootSurface[std::size_t(r)], false);
-                                             }
-                                         });
-    return placedGuides && placedRoots;
+    return ParallelFor(0, rootCount,
+                       [&](int first, int last)
+                       {
+                           for (int r = first; r < last; ++r)
+                           {
+                               rootPositions[std::size_t(r)] =
+                                   PositionOnMesh(meshArrays, rootSurface[std::size_t(r)], false);
+                           }
+                       });
 }
 
 bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
@@ -524,7 +543,6 @@ bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
             TextureCoordinatesAt(mesh, channel, guideSurface, true, guideTextureCoordinates);
             if (textureSpace)
             {
-                TextureCoordinatesAt(mesh, channel, rootSurface, false, rootTextureCoordinates);
                 guideSearch = &guideTextureCoordinates;
                 rootSearch = &rootTextureCoordinates;
             }
@@ -543,6 +561,41 @@ bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
     }
     tree = std::make_unique<PointSearchTree>(*guideSearch);
     return true;
+}
+
+void HairFromGuidesGenerator::DependencyPass::PlaceRootsInSearchSpace()
+{
+    if (rootSearch == &rootTextureCoordinates)
+    {
+        TextureCoordinatesAt(mesh, generator.partingGroupsMap_.textureChannel, rootSurface, false,
+                             rootTextureCoordinates);
+    }
+}
+
+void HairFromGuidesGenerator::DependencyPass::BuildCircleGrid()
+{
+    if (!circle || !(maximumRadius > 0.0f) || !std::isfinite(maximumRadius))
+    {
+        return;
+    }
+    if (rootSearch == &rootTextureCoordinates)
+    {
+        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, *rootSearch);
+        return;
+    }
+    // Roots stand on the mesh's triangles: the box of its vertices holds them (a query outside the box is answered
+    // from the border cells all the same).
+    Vector3 low = meshArrays.vertices.empty() ? Origin : meshArrays.vertices.front();
+    Vector3 high = low;
+    for (const Vector3& vertex : meshArrays.vertices)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], vertex[k]);
+            high[k] = std::max(high[k], vertex[k]);
+        }
+    }
+    circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, low, high);
 }
 
 void HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
@@ -720,10 +773,6 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
     fixedGuides.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0);
     fixedWeights.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0.0f);
     std::mutex circleMutex;
-    if (circle && maximumRadius > 0.0f && std::isfinite(maximumRadius))
-    {
-        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, *rootSearch);
-    }
     return ParallelFor(0, rootCount,
                        [&](int first, int last)
                        {
@@ -1246,9 +1295,17 @@ bool HairFromGuidesGenerator::DependencyPass::Store()
     return roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, keptCount, &input);
 }
 
-bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
+bool HairFromGuidesGenerator::DependencyPass::PreparesGuidesBesidePlacement() const
 {
-    if (guideCount < generator.GetRequiredGuideCount() || guideCount == 0 || !PlaceOnMesh() || !ChooseSearchSpace())
+    const bool normalsRead = barycentric && triangulationType != Triangulation_DistributionMesh;
+    return !textureSpace && !generator.partingGroupsMap_.sampler.HasMap() &&
+           !generator.distributionMultiplier_.sampler.HasMap() && !normalsRead;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::PrepareGuides()
+{
+    if (guideCount < generator.GetRequiredGuideCount() || guideCount == 0 || !PlaceGuidesOnMesh() ||
+        !ChooseSearchSpace())
     {
         return false;
     }
@@ -1257,6 +1314,24 @@ bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
     if (!FindNearestGuidesOfVertices() || !ComputeCircleRadii())
     {
         return false;
+    }
+    if (rootSearch != &rootTextureCoordinates)
+    {
+        BuildCircleGrid();
+    }
+    return true;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
+{
+    if (!PlaceRootsOnMesh())
+    {
+        return false;
+    }
+    if (rootSearch == &rootTextureCoordinates)
+    {
+        PlaceRootsInSearchSpace();
+        BuildCircleGrid();
     }
     ReadPartingValues();
     if (!FindCandidates())
@@ -1273,10 +1348,10 @@ bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
 
 bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
 {
-    return GenerateHairGuideDependencies(nullptr);
+    return GenerateHairGuideDependencies(nullptr, nullptr);
 }
 
-bool HairFromGuidesGenerator::GenerateHairGuideDependencies(PlacedRoots* placed)
+bool HairFromGuidesGenerator::GenerateHairGuideDependencies(PlacedRoots* placed, const std::function<bool()>& place)
 {
     if (!ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(guides_ != nullptr) ||
         !ZANTIV_CHECK(distributionMesh_ != nullptr))
@@ -1284,7 +1359,26 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies(PlacedRoots* placed)
         return false;
     }
     DependencyPass pass(*this, *roots_, *guides_, *distributionMesh_, placed);
-    if (!pass.FindGuidesOfRoots())
+    bool rootsPlaced = true;
+    bool guidesPrepared = false;
+    if (place && pass.PreparesGuidesBesidePlacement())
+    {
+        // The guides are prepared on this thread while a task places the roots; on one thread the task runs after.
+        tbb::task_group placement;
+        placement.run([&] { rootsPlaced = place(); });
+        guidesPrepared = pass.PrepareGuides();
+        placement.wait();
+    }
+    else
+    {
+        rootsPlaced = !place || place();
+        guidesPrepared = rootsPlaced && pass.PrepareGuides();
+    }
+    if (!rootsPlaced)
+    {
+        return false;
+    }
+    if (!guidesPrepared || !pass.FindGuidesOfRoots())
     {
         roots_->SetStrandCount(0);
         return false;

@@ -271,9 +271,10 @@ bool HairFromGuidesGenerator::GenRoots(bool rootsAreValid)
         {
             // The dependencies read the roots from the arrays: the roots hair is written once, with the kept roots.
             PlacedRoots placed;
-            const bool generated = GenerateRoots(method, placed.positions, placed.ids);
+            const bool found = GenerateHairGuideDependencies(
+                &placed, [&] { return GenerateRoots(method, placed.positions, placed.ids); });
             density.Reset();
-            return generated && GenerateHairGuideDependencies(&placed);
+            return found;
         }
         RootList list;
         const bool generated = GenerateRoots(method, list);

@@ -16,6 +16,7 @@
 #include "Private/Operators/Generators/RootGenerator.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -277,7 +278,9 @@ private:
     };
     // GenerateHairGuideDependencies over placed roots (taken), or over the roots hair when placed is null: the
     // roots hair then receives only the kept roots, as it holds them after the roots and the pass over the hair.
-    bool GenerateHairGuideDependencies(PlacedRoots* placed);
+    // place, when given, fills placed first (the guides may be prepared meanwhile on this thread); when it fails,
+    // false with the roots hair untouched.
+    bool GenerateHairGuideDependencies(PlacedRoots* placed, const std::function<bool()>& place);
 
     void BuildGuideFaceMask();
     // Reads the guides' points, frames and channels into the cache; false when a range of guides threw (reported;

@@ -187,6 +187,46 @@ TEST(GuideCircleGrid, FindsTheGuidesTheTreeFinds)
     }
 }
 
+// A grid over a box of its own answers every query as the grid over the queries' box does, queries outside the box
+// included: the border cells take them.
+TEST(GuideCircleGrid, AnyBoxGivesTheSameAnswers)
+{
+    for (const CircleCase& c : CircleCases())
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> radii = c.radii.empty() ? std::vector<float>(c.guides.size(), c.radius) : c.radii;
+        const GuideCircleGrid queried(c.guides, radii, c.queries);
+        Vector3 low = c.queries.front();
+        Vector3 high = low;
+        for (const Vector3& query : c.queries)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                low[k] = std::min(low[k], query[k]);
+                high[k] = std::max(high[k], query[k]);
+            }
+        }
+        const Vector3 centre = 0.5f * (low + high);
+        const Vector3 half = 0.5f * (high - low);
+        for (const float scale : {0.25f, 1.0f, 3.0f})
+        {
+            SCOPED_TRACE(scale);
+            const GuideCircleGrid boxed(c.guides, radii, centre - scale * half, centre + scale * half);
+            Matches expected;
+            Matches found;
+            for (const Vector3& query : c.queries)
+            {
+                const bool answered = queried.FindWithinRadius(query, expected);
+                ASSERT_EQ(boxed.FindWithinRadius(query, found), answered);
+                if (answered)
+                {
+                    ASSERT_EQ(Sorted(found), Sorted(expected));
+                }
+            }
+        }
+    }
+}
+
 // The guides are filed in blocks on several threads: every search gives the same matches in the same order with
 // parallel loops off and on one, two and eight threads, declined searches included.
 TEST(GuideCircleGrid, FilesTheSameOnAnyNumberOfThreads)

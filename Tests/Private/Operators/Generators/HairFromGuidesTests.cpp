@@ -1054,6 +1054,37 @@ TEST(HairFromGuides, PlainDistributionValueDecidesAsTheDistributionValue)
     EXPECT_FALSE(scene.generator.GetPlainDistributionValue().has_value());
 }
 
+// The guides are prepared while the roots are placed: roots that cannot be placed leave the roots hair as it was,
+// with only the placement's warning, and guides too few for the roots leave it empty.
+TEST(HairFromGuides, RootPassFailuresLeaveOrEmptyTheRoots)
+{
+    for (const int area : {Generator::GuideArea_Circle, Generator::GuideArea_NClosestGuides})
+    {
+        SCOPED_TRACE(area);
+        ReportCapture capture;
+        Scene tiny(MakePlaneMesh(1e-3f, 1e-3f, 1, 1));
+        tiny.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)),
+                        Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
+                       {tiny.At(0, 0), tiny.At(1e-4f, 0), tiny.At(0, 1e-4f)});
+        tiny.PlaceNumberedRoots({tiny.At(0, 0), tiny.At(1e-4f, 1e-4f), tiny.At(-1e-4f, 0)});
+        tiny.generator.SetInt(Generator::Parameter_GuideArea, area);
+        tiny.generator.SetGenerationMethod(RootGenerator::RandomArea);
+        tiny.generator.SetRootCount(100);
+        EXPECT_FALSE(tiny.generator.GenRoots(false));
+        EXPECT_EQ(AllIds(tiny.roots), (std::vector<unsigned>{100, 101, 102}));
+        EXPECT_EQ(capture.log.Count(L"Surface area is too small. Not generating..."), 1);
+
+        PlaneScene plane;
+        plane.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))}, {plane.At(0, 0)});
+        plane.PlaceNumberedRoots({plane.At(1, 1)});
+        plane.generator.SetInt(Generator::Parameter_GuideArea, area);
+        plane.generator.SetGenerationMethod(RootGenerator::RandomArea);
+        plane.generator.SetRootCount(100);
+        EXPECT_FALSE(plane.generator.GenRoots(false));
+        EXPECT_EQ(plane.roots.GetStrandCount(), 0);
+    }
+}
+
 TEST(HairFromGuides, TooFewGuidesAndMissingTextureCoordinates)
 {
     ReportCapture capture;
