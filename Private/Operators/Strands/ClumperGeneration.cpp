@@ -213,65 +213,120 @@ void ReadFirstGuides(const IHair& hair, const std::vector<int>& list, std::vecto
         }));
 }
 
-// Inserts an entry (never 0) into an open-addressed set of a power-of-two size with room for it; false when it was
-// there.
-bool InsertKey(std::vector<std::uint64_t>& table, int bits, std::uint64_t entry)
-{
-    const std::size_t mask = table.size() - 1;
-    std::size_t slot = std::size_t((entry * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-    while (table[slot] != 0)
-    {
-        if (table[slot] == entry)
-        {
-            return false;
-        }
-        slot = (slot + 1) & mask;
-    }
-    table[slot] = entry;
-    return true;
-}
+// Keys a block of the parallel passes over a list of keys takes.
+constexpr int KeyBlock = 8192;
 
-// The distinct keys of a list whose keys span far more values than it has: each goes into an open-addressed set
-// kept at most half full (the many repeats of a few keys find their slot at once), then the few are sorted.
-std::vector<int> DistinctSparseKeys(const std::vector<int>& keys)
+// A set of keys (each at most once), open-addressed and kept at most half full: the many repeats of a few keys find
+// their slot at once.
+class SparseKeySet
 {
-    int bits = 10;
-    std::vector<std::uint64_t> table(std::size_t(1) << bits, 0);
-    std::size_t used = 0;
-    for (int key : keys)
+public:
+    void Add(int key)
     {
         // The key's 32 bits above a set bit, so that no entry is 0.
         const std::uint64_t entry = (std::uint64_t(1) << 32) | std::uint32_t(key);
-        if (!InsertKey(table, bits, entry) || 2 * ++used <= table.size())
+        if (!Insert(table_, bits_, entry) || 2 * ++used_ <= table_.size())
         {
-            continue;
+            return;
         }
-        bits += 2;
-        std::vector<std::uint64_t> grown(std::size_t(1) << bits, 0);
-        for (std::uint64_t held : table)
+        bits_ += 2;
+        std::vector<std::uint64_t> grown(std::size_t(1) << bits_, 0);
+        for (std::uint64_t held : table_)
         {
             if (held != 0)
             {
-                InsertKey(grown, bits, held);
+                Insert(grown, bits_, held);
             }
         }
-        table.swap(grown);
+        table_.swap(grown);
     }
-    std::vector<int> distinct;
-    distinct.reserve(used);
-    for (std::uint64_t held : table)
+
+    // Adds the keys of another set.
+    void Merge(const SparseKeySet& other)
     {
-        if (held != 0)
+        for (std::uint64_t held : other.table_)
         {
-            distinct.push_back(int(std::uint32_t(held)));
+            if (held != 0)
+            {
+                Add(int(std::uint32_t(held)));
+            }
         }
     }
-    std::sort(distinct.begin(), distinct.end());
-    return distinct;
-}
 
-// Keys a block of the parallel passes over a list of keys takes.
-constexpr int KeyBlock = 8192;
+    // The keys, in increasing order.
+    std::vector<int> SortedKeys() const
+    {
+        std::vector<int> keys;
+        keys.reserve(used_);
+        for (std::uint64_t held : table_)
+        {
+            if (held != 0)
+            {
+                keys.push_back(int(std::uint32_t(held)));
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+private:
+    // Inserts an entry (never 0) into a table of a power-of-two size with room for it; false when it was there.
+    static bool Insert(std::vector<std::uint64_t>& table, int bits, std::uint64_t entry)
+    {
+        const std::size_t mask = table.size() - 1;
+        std::size_t slot = std::size_t((entry * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (table[slot] != 0)
+        {
+            if (table[slot] == entry)
+            {
+                return false;
+            }
+            slot = (slot + 1) & mask;
+        }
+        table[slot] = entry;
+        return true;
+    }
+
+    int bits_ = 10;
+    std::size_t used_ = 0;
+    std::vector<std::uint64_t> table_ = std::vector<std::uint64_t>(std::size_t(1) << 10, 0);
+};
+
+// The distinct keys of a list whose keys span far more values than it has: each block of keys goes into a set of its
+// own in parallel, then the sets are joined and their few keys sorted.
+std::vector<int> DistinctSparseKeys(const std::vector<int>& keys)
+{
+    const int count = int(keys.size());
+    const int blockCount = (count + KeyBlock - 1) / KeyBlock;
+    std::vector<SparseKeySet> sets(static_cast<std::size_t>(blockCount));
+    const bool filled = ParallelFor(0, blockCount,
+                                    [&](int firstBlock, int lastBlock)
+                                    {
+                                        for (int b = firstBlock; b < lastBlock; ++b)
+                                        {
+                                            SparseKeySet& set = sets[std::size_t(b)];
+                                            for (int k = b * KeyBlock; k < std::min(count, (b + 1) * KeyBlock); ++k)
+                                            {
+                                                set.Add(keys[std::size_t(k)]);
+                                            }
+                                        }
+                                    });
+    if (!filled)
+    {
+        // A block's set failed to grow (reported): the keys go into one set here, which throws what it throws.
+        SparseKeySet all;
+        for (int key : keys)
+        {
+            all.Add(key);
+        }
+        return all.SortedKeys();
+    }
+    for (std::size_t b = 1; b < sets.size(); ++b)
+    {
+        sets.front().Merge(sets[b]);
+    }
+    return sets.empty() ? std::vector<int>() : sets.front().SortedKeys();
+}
 
 // The smallest and largest of the keys (at least one), block by block in parallel.
 std::pair<int, int> KeyRange(const std::vector<int>& keys)

@@ -66,6 +66,19 @@ GuideDependency ReadGuideDependency(const IHair& hair, int strand)
 // Roots of a block whose clump extents grow apart from the others' (at least).
 constexpr int RootsPerExtentBlock = 4096;
 
+// Box::expand by a point: a bound moves only to a coordinate past it, so that it keeps the bits of the first point
+// that reached it; written as selections, which need no branch.
+void ExpandExtent(Geometry::Box<2, float>& extent, const Geometry::Vector2& point)
+{
+    Geometry::Vector2& low = extent.min();
+    Geometry::Vector2& high = extent.max();
+    for (int k = 0; k < 2; ++k)
+    {
+        low[k] = point[k] < low[k] ? point[k] : low[k];
+        high[k] = point[k] > high[k] ? point[k] : high[k];
+    }
+}
+
 // Surface points converted at a time from which the mesh is read once and they are converted in parallel, when
 // they are not far fewer than the mesh's triangles.
 constexpr int ParallelConversionPoints = 256;
@@ -537,7 +550,7 @@ void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFram
             const int clump = rootClumps[std::size_t(s)];
             if (clump >= 0)
             {
-                extents[std::size_t(clump)].expand(across(s, clump));
+                ExpandExtent(extents[std::size_t(clump)], across(s, clump));
             }
         }
     };

@@ -1,9 +1,11 @@
 #include "Tests/Private/Operators/ClumpTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace ClumperGenerationTests
@@ -218,7 +220,8 @@ TEST(ClumperGeneration, ClumpsFromGuidesGroupByFirstGuideOfAnySpan)
 }
 
 // Many strands whose first guides are many wide-spread entries, each shared by a few strands or by one: every entry
-// makes one clump, in increasing order of entry.
+// makes one clump, in increasing order of entry, on any number of threads (strands beyond a few thousand gather
+// their entries block by block).
 TEST(ClumperGeneration, ClumpsFromGuidesOfManyWideSpreadEntries)
 {
     const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(20.0f, 20.0f, 10, 10);
@@ -227,12 +230,16 @@ TEST(ClumperGeneration, ClumpsFromGuidesOfManyWideSpreadEntries)
         const char* name;
         int distinctEntries;
         int strands;
+        int rootsPerSide;
+        float spacing;
     };
-    for (const Case& c : {Case{"each entry a few strands", 700, 3000}, Case{"each entry one strand", 3000, 3000}})
+    for (const Case& c :
+         {Case{"each entry a few strands", 700, 3000, 55, 0.3f}, Case{"each entry one strand", 3000, 3000, 55, 0.3f},
+          Case{"entries over several blocks of strands", 20000, 20000, 142, 0.13f}})
     {
         SCOPED_TRACE(c.name);
         TestHair hair;
-        FillGroundedHair(hair, mesh, GridRoots(55, 0.3f), 2);
+        FillGroundedHair(hair, mesh, GridRoots(c.rootsPerSide, c.spacing), 2);
         ASSERT_GE(hair.GetStrandCount(), c.strands);
         hair.SetHasGuideDependency(true);
         std::vector<int> entries;
@@ -245,12 +252,17 @@ TEST(ClumperGeneration, ClumpsFromGuidesOfManyWideSpreadEntries)
             const GuideDependency dependency{{entry, -1, -1}, {1.0f, 0.0f, 0.0f}};
             hair.SetGuideDependencies(s, 1, &dependency);
         }
-        Clumper clumper;
-        clumper.GenerateClumpsFromGuides(hair, nullptr, nullptr, &mesh);
         std::sort(entries.begin(), entries.end());
         entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-        EXPECT_EQ(IntArray(clumper, Clumper::Parameter_ClumpCenterGuideIds), entries);
-        EXPECT_EQ(clumper.GetClumpCount(), int(entries.size()));
+        for (int threads : {1, 2, 8})
+        {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            Clumper clumper;
+            clumper.GenerateClumpsFromGuides(hair, nullptr, nullptr, &mesh);
+            EXPECT_EQ(IntArray(clumper, Clumper::Parameter_ClumpCenterGuideIds), entries);
+            EXPECT_EQ(clumper.GetClumpCount(), int(entries.size()));
+        }
     }
 }
 
