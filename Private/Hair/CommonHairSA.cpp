@@ -127,6 +127,7 @@ void CommonHairSA::CopyFrom(const IHair& source, bool copyVertices, bool copyTop
         strandToObjectTransforms_.Assign(other.strandToObjectTransforms_);
         strandTopologies_.Assign(other.strandTopologies_);
         surfaceDependencies_.Assign(other.surfaceDependencies_);
+        surfaceDependencyVersion_.fetch_add(1);
         oldGuideDependency_.Assign(other.oldGuideDependency_);
         if (&other != this)
         {
@@ -227,6 +228,7 @@ void CommonHairSA::SetStrandCount(int count)
     if (hasSurfaceDependency_)
     {
         ResizeFilled(surfaceDependencies_.Write(), size, MeshSurfacePosition{-1, Zero});
+        surfaceDependencyVersion_.fetch_add(1);
     }
     if (hasGuideDependency_)
     {

@@ -148,6 +148,7 @@ public:
 protected:
     CommonHairSA();
 
+    std::uint64_t GetSurfaceDependencyVersion() const override { return surfaceDependencyVersion_.load(); }
     Vector3* GetVerticesForConversion() override { return vertices_.Write().data(); }
     Vector3* GetPerStrandTextureCoordinatesForWriting(int channel) override;
     StrandTransform* GetStrandToObjectTransformsForWriting(int first, int count) override;
@@ -257,6 +258,9 @@ private:
     LayoutKey GetLayoutKey() const;
 
     std::atomic<std::uint64_t> layoutChanges_{0};
+    // Counts the changes of the surface positions (GetSurfaceDependencyVersion): every write, resize, deletion and
+    // copy of them.
+    std::atomic<std::uint64_t> surfaceDependencyVersion_{1};
     mutable std::mutex keptOffsetsMutex_;
     mutable std::shared_ptr<const StrandOffsets::Table> keptOffsets_;
     mutable LayoutKey keptOffsetsKey_;

@@ -126,6 +126,7 @@ bool CommonHairSA::SetSurfaceDependencies(int first, int count, const MeshSurfac
     if (count > 0)
     {
         ParallelCopy(positions, std::size_t(count), surfaceDependencies_.Write().data() + first);
+        surfaceDependencyVersion_.fetch_add(1);
     }
     return true;
 }

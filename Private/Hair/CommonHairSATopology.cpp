@@ -231,6 +231,7 @@ void CommonHairSA::CompactStrandArrays(const std::vector<std::uint8_t>& removedS
     CompactHolder(appliedRotationAngles_, removedStrands);
     CompactHolder(perStrandRotationAngles_, removedStrands);
     CompactHolder(surfaceDependencies_, removedStrands);
+    surfaceDependencyVersion_.fetch_add(1);
     CompactHolder(oldGuideDependency_, removedStrands);
     CompactGuideEntries(removedStrands);
     CompactStrandIds(removedStrands);

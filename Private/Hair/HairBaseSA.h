@@ -284,6 +284,11 @@ protected:
         return nullptr;
     }
 
+    // A number that changes whenever a strand's surface position may have changed (written, resized, deleted or
+    // copied from another hair), so that an update skips the check of positions it found standing on the mesh
+    // before; 0 (the default) for a hair that does not count its writes: every update then checks its positions.
+    virtual std::uint64_t GetSurfaceDependencyVersion() const { return 0; }
+
     // The strand-transform updates whose work the calling thread is doing (null outside any). A parallel loop whose
     // body may read strand transforms takes it on the calling thread and enters it in the body with
     // UpdateWorkScope: a body that another thread runs for an update then reads without waiting for that update.
@@ -357,6 +362,9 @@ private:
     // in parallel. Returns false, having changed nothing, when the range does not qualify or cannot be read whole.
     bool UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
                                             bool computeFromMesh, const std::vector<float>& offsets);
+    // Whether every strand of [firstStrand, endStrand) gives its surface position and stands on the mesh: checked in
+    // parallel, unless the positions have not changed since the same range was last found standing.
+    bool RangeStandsOnMesh(int firstStrand, int endStrand);
     // Before that update writes [firstStrand, endStrand): reads the range (its first and last strands stand for it)
     // and makes the arrays it writes this hair's own. False, having changed nothing, when a read fails.
     bool PrepareSurfaceRangeWrites(int firstStrand, int endStrand);
@@ -402,6 +410,16 @@ private:
     mutable std::mutex strandTransformsMutex_;
     mutable std::atomic<bool> strandUpdateRunning_{false};
     mutable std::mutex boundingBoxMutex_;
+    // The range last found standing on the mesh and the surface-dependency version it was found at (version 0:
+    // none), under its own lock: updates of ranges may run on several threads.
+    struct StandingRange
+    {
+        std::uint64_t version = 0;
+        int firstStrand = 0;
+        int endStrand = 0;
+    };
+    std::mutex standingRangeMutex_;
+    StandingRange standingRange_;
     // Points of one strand, reused by the strand steps of an update (which run on one thread).
     std::vector<Vector3> pointBuffer_;
 };

@@ -189,7 +189,7 @@ bool StrandsStandOnMesh(const HairBaseSA& hair, int first, int last, const std::
 }
 
 // Whether every strand of [first, end) gives its surface position and stands on the mesh, checked in parallel.
-bool RangeStandsOnMesh(const HairBaseSA& hair, int first, int end)
+bool ScanRangeStandsOnMesh(const HairBaseSA& hair, int first, int end)
 {
     std::atomic<bool> disqualified{false};
     constexpr int strandsPerScanTask = 1024; // a strand's check takes nanoseconds
@@ -520,6 +520,32 @@ void HairBaseSA::UpdateStrandsByPasses(const IPolygonMeshSA* mesh, int firstStra
     }
 }
 
+bool HairBaseSA::RangeStandsOnMesh(int firstStrand, int endStrand)
+{
+    const std::uint64_t version = GetSurfaceDependencyVersion();
+    if (version != 0)
+    {
+        std::lock_guard<std::mutex> guard(standingRangeMutex_);
+        const StandingRange& known = standingRange_;
+        if (known.version == version && known.firstStrand == firstStrand && known.endStrand == endStrand)
+        {
+            return true;
+        }
+    }
+    // Only a range found standing is remembered: a strand that hangs, or a read that failed, is met again by the
+    // strand-by-strand update.
+    if (!ScanRangeStandsOnMesh(*this, firstStrand, endStrand))
+    {
+        return false;
+    }
+    if (version != 0)
+    {
+        std::lock_guard<std::mutex> guard(standingRangeMutex_);
+        standingRange_ = StandingRange{version, firstStrand, endStrand};
+    }
+    return true;
+}
+
 bool HairBaseSA::PrepareSurfaceRangeWrites(int firstStrand, int endStrand)
 {
     // The reads of the whole range (the first and last strand stand for it) and the arrays written after, made this
@@ -554,7 +580,7 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     // Every strand of the range must stand on the mesh (none hanging on another strand) and be readable; otherwise
     // nothing changes and the strand-by-strand update takes the range.
     const int endStrand = firstStrand + count;
-    if (!RangeStandsOnMesh(*this, firstStrand, endStrand))
+    if (!RangeStandsOnMesh(firstStrand, endStrand))
     {
         return false;
     }

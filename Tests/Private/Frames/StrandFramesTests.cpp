@@ -208,6 +208,45 @@ TEST(StrandFrames, HangingStrandsFollowTheirBase)
     ExpectNear(hair.GetStrandToObjectTransform(2), moved);
 }
 
+TEST(StrandFrames, AStrandMadeToHangAfterAnUpdateFollowsItsBase)
+{
+    // The strands all stood on the mesh at the last update; then strand 0 is made to hang at the tip of strand 2,
+    // by a write of its position or by a copy of a hair where it hangs. The next update must see it hang.
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    const Vector3 atTip(1.0f, 0.0f, -1.0f);
+    const struct
+    {
+        const char* name;
+        void (*makeHang)(TestHair& hair, const Vector3& atTip);
+    } cases[] = {
+        {"written", [](TestHair& hair, const Vector3& at) { SetPosition(hair, 0, 2, at); }},
+        {"copied",
+         [](TestHair& hair, const Vector3& at)
+         {
+             TestHair source;
+             MakeSurfaceHair(source, 3, 5);
+             SetPosition(source, 0, 2, at);
+             hair.CopyFrom(source, true, true, true, true, true);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ReportCapture capture;
+        TestHair hair;
+        MakeSurfaceHair(hair, 3, 5);
+        hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+        hair.InvalidateCaches();
+        const StrandTransform standing = hair.GetStrandToObjectTransform(0);
+        c.makeHang(hair, atTip);
+        hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+        EXPECT_EQ(capture.log.messages.size(), 0u);
+        const StrandTransform hanging = hair.GetStrandToObjectTransform(0);
+        ExpectNear(hanging, TipOf(hair, 2));
+        EXPECT_NE(hanging.column(3), standing.column(3));
+    }
+}
+
 TEST(StrandFrames, ChainsDeeperThanTheLimitAndCyclesAreReportedAndSkipped)
 {
     const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
