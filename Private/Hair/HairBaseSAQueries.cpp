@@ -218,6 +218,25 @@ bool ResolveHangingPosition(const HairBaseSA& hair, int strandCount, MeshSurface
     return true;
 }
 
+// Whether no strand of a block hangs on another. A hanging position's third weight is below -0.5, so a count of
+// those (unlike a flag) vectorises.
+bool NoneHangs(const MeshSurfacePosition* positions, int count)
+{
+    int below = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        below += positions[k].barycentricCoordinate[2] < -0.5f ? 1 : 0;
+    }
+    return below == 0;
+}
+
+// The coordinates at a position on a face with the given corner coordinates.
+inline Vector3 AtCorners(const MeshSurfacePosition& position, const Vector3* corners)
+{
+    const Vector3& b = position.barycentricCoordinate;
+    return Vector3(b[0] * corners[0] + b[1] * corners[1] + b[2] * corners[2]);
+}
+
 // The texture coordinates of the corners of the last face read, kept for the strands after it on the same face.
 struct FaceCornerCoordinates
 {
@@ -370,8 +389,7 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
                 return zero;
             }
         }
-        const Vector3& b = position.barycentricCoordinate;
-        return Vector3(b[0] * corners[0] + b[1] * corners[1] + b[2] * corners[2]);
+        return AtCorners(position, corners);
     };
     // Strands in blocks, each block reading its own positions.
     constexpr int blockSize = 4096;
@@ -392,9 +410,18 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
                                    GetSurfaceDependencies(firstStrand + blockFirst, strands, copied.data());
                                    positions = copied.data();
                                }
+                               const bool standing = table.IsRead() && NoneHangs(positions, strands);
                                for (int k = 0; k < strands; ++k)
                                {
-                                   out[blockFirst + k] = convert(blockFirst + k, positions[k], cache);
+                                   const MeshSurfacePosition& position = positions[k];
+                                   const int face = position.faceIndex;
+                                   // A strand of such a block on a face the table holds needs no resolving or check.
+                                   if (standing && face >= 0 && face < triangleCount && table.IsReadable(face))
+                                   {
+                                       out[blockFirst + k] = AtCorners(position, table.Corners(face));
+                                       continue;
+                                   }
+                                   out[blockFirst + k] = convert(blockFirst + k, position, cache);
                                }
                            }
                        });
