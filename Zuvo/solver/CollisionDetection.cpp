@@ -45,6 +45,8 @@ constexpr std::size_t MergeBlocks = 16;
 // Objects and contacts a task of the per-object passes takes.
 constexpr std::size_t ObjectBlock = 512;
 static_assert(ObjectBlock % CapsuleContactLanes::Lanes == 0, "runs of contacts fill whole blocks of lanes");
+// Contacts a task of the look for an unknown contact type takes.
+constexpr std::size_t TypeCheckBlock = 4096;
 // How many consecutive particle pairs with one mesh collider are tested together.
 constexpr std::size_t NarrowPhaseMeshBatch = 16;
 
@@ -365,7 +367,9 @@ void CollisionDetection::RefreshObjects()
     // current, objects of groups in no colliding pair keep their last state: no pair test reads them. The GPU reads
     // every capsule, so capsules always update.
     const bool allCollide = !candidatePairsValid_ || mayCollide_.size() != objects_.size();
-    std::vector<std::uint8_t> alive(objects_.size());
+    // Every mark is written below: the list keeps its entries from detection to detection.
+    std::vector<std::uint8_t>& alive = aliveObjects_;
+    alive.resize(objects_.size());
     objectTypes_.resize(objects_.size());
     std::atomic<bool> anyGone{false};
     std::atomic<bool> anyMesh{false};
@@ -468,10 +472,13 @@ void CollisionDetection::DetectCollisions()
     }
     particleStores_ = CurrentParticleStores();
     // Contacts of capsules alone run as capsule passes when there are threads to share them out (on one thread
-    // the waves, with the same bits, take less time); the waves order any other mix.
-    if (!SharesContactsOut() || !capsulePasses_.Build(contactConstraints_, contactTypes_, particleStores_))
+    // the waves, with the same bits, take less time); the waves order any other mix. A list that does not start
+    // with a capsule contact is such a mix, and is not offered to the capsule passes.
+    const bool capsulesFirst = !contactTypes_.empty() && contactTypes_.front() == ContactType_CapsuleCapsule;
+    if (!capsulesFirst || !SharesContactsOut() ||
+        !capsulePasses_.Build(contactConstraints_, contactTypes_, particleStores_))
     {
-        schedule_.Build(contactConstraints_);
+        schedule_.Build(contactBodies_);
     }
 }
 
@@ -897,6 +904,10 @@ void CollisionDetection::KeepContactsForReuse()
     previousTypes_.swap(contactTypes_);
     contactConstraints_.clear();
     contactTypes_.clear();
+    // The list of what the contacts touch goes to the set-ups with its entries, which they overwrite: growing it
+    // then sets up only the entries of contacts beyond the last detection's.
+    madeBodies_.swap(contactBodies_);
+    contactBodies_.clear();
 }
 
 void CollisionDetection::SpareLeftOvers(std::size_t begin)
@@ -918,7 +929,6 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
     // Contact i takes the last detection's constraint i when their types agree, as they mostly do from step to step;
     // the other constraints become spares, and the other contacts take spares of their types.
     const std::size_t inPlace = contactConstraints_.empty() ? std::min(count, previousContacts_.size()) : 0;
-    std::vector<std::unique_ptr<ContactConstraint>> spares(count);
     // The types are compared side by side. A place whose type changed (mostly none) gives its constraint up; the
     // contacts without a constraint of their own then take spares of their types, in contact order.
     std::vector<std::uint8_t> taken(inPlace, 0);
@@ -938,12 +948,17 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
         }
     }
     SpareLeftOvers(inPlace);
+    // The kept list becomes the list of the set-ups: the constraints taken in place are already in their places,
+    // and growing it sets up only the places beyond the last detection's contacts.
+    std::vector<std::unique_ptr<ContactConstraint>> made = std::move(previousContacts_);
+    previousContacts_.clear();
+    made.resize(count);
     const auto takeSpare = [&](std::size_t i)
     {
         auto& ofType = spareContacts_[static_cast<std::size_t>(contacts[i].type)];
         if (!ofType.empty())
         {
-            spares[i] = std::move(ofType.back());
+            made[i] = std::move(ofType.back());
             ofType.pop_back();
         }
     };
@@ -960,14 +975,34 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
     {
         takeSpare(i);
     }
-    // The constraints kept in place are handed over with the set-ups, side by side.
-    takenInPlace_.swap(taken);
-    return spares;
+    return made;
 }
 
 bool CollisionDetection::IsKnownContactType(std::int32_t type)
 {
     return type >= ContactType_ParticleCollisionMesh && type <= ContactType_CollisionMeshElaston;
+}
+
+std::size_t CollisionDetection::FirstOfUnknownType(const std::vector<ContactData>& contacts)
+{
+    std::atomic<std::size_t> first{contacts.size()};
+    ForEachBlock(contacts.size(), TypeCheckBlock,
+                 [&](std::size_t begin, std::size_t end)
+                 {
+                     const auto unknown =
+                         std::find_if(contacts.begin() + std::ptrdiff_t(begin), contacts.begin() + std::ptrdiff_t(end),
+                                      [](const ContactData& contact) { return !IsKnownContactType(contact.type); });
+                     const auto found = static_cast<std::size_t>(unknown - contacts.begin());
+                     if (found == end)
+                     {
+                         return;
+                     }
+                     std::size_t seen = first.load(std::memory_order_relaxed);
+                     while (found < seen && !first.compare_exchange_weak(seen, found, std::memory_order_relaxed))
+                     {
+                     }
+                 });
+    return first.load(std::memory_order_relaxed);
 }
 
 void CollisionDetection::AddContactConstraint(const ContactData& contact)
@@ -979,6 +1014,7 @@ void CollisionDetection::AddContactConstraint(const ContactData& contact)
     }
     if (std::unique_ptr<ContactConstraint> constraint = MakeContactConstraint(contact))
     {
+        contactBodies_.push_back(constraint->Bodies());
         contactConstraints_.push_back(std::move(constraint));
         contactTypes_.push_back(static_cast<std::uint8_t>(contact.type));
     }
@@ -996,13 +1032,13 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
 void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& contacts, const CapsuleSides* sides)
 {
     // The contacts before the first of an unknown type enter; that one fails as AddContactConstraint does.
-    const std::size_t count = static_cast<std::size_t>(std::find_if(contacts.begin(), contacts.end(),
-                                                                    [](const ContactData& contact)
-                                                                    { return !IsKnownContactType(contact.type); }) -
-                                                       contacts.begin());
+    const std::size_t count = FirstOfUnknownType(contacts);
     std::vector<std::unique_ptr<ContactConstraint>> made = TakeSpareContacts(contacts, count);
-    std::vector<std::unique_ptr<ContactConstraint>> previous = std::move(previousContacts_);
     std::vector<std::uint8_t> types(count);
+    if (madeBodies_.size() < count)
+    {
+        madeBodies_.resize(count);
+    }
     std::atomic<bool> anyFailed{false};
     // Capsule contacts that will be the whole list are gathered for the capsule passes as they are made, while
     // they are at hand.
@@ -1021,11 +1057,10 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                      const std::size_t end = std::min(count, endRun * ObjectBlock);
                      for (std::size_t i = begin; i < end; ++i)
                      {
-                         std::unique_ptr<ContactConstraint> spare = i < takenInPlace_.size() && takenInPlace_[i] != 0
-                                                                        ? std::move(previous[i])
-                                                                        : std::move(made[i]);
-                         made[i] = MakeContactConstraint(contacts[i], std::move(spare), sides);
+                         made[i] = MakeContactConstraint(contacts[i], std::move(made[i]), sides);
                          types[i] = static_cast<std::uint8_t>(contacts[i].type);
+                         // Filed for the waves while the constraint is at hand.
+                         madeBodies_[i] = made[i] ? made[i]->Bodies() : ContactBodies{};
                          failed = failed || !made[i];
                      }
                      if (failed)
@@ -1037,12 +1072,13 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                          capsulePasses_.Gather(begin, end, made, types);
                      }
                  });
-    takenInPlace_.clear();
     previousTypes_.clear();
-    if (contactConstraints_.empty() && !anyFailed.load())
+    if (count > 0 && contactConstraints_.empty() && !anyFailed.load())
     {
         contactConstraints_.swap(made);
         contactTypes_.swap(types);
+        contactBodies_.swap(madeBodies_);
+        contactBodies_.resize(count);
     }
     else
     {
@@ -1059,12 +1095,14 @@ void CollisionDetection::AppendMadeContacts(std::vector<std::unique_ptr<ContactC
 {
     contactConstraints_.reserve(contactConstraints_.size() + made.size());
     contactTypes_.reserve(contactConstraints_.size() + made.size());
+    contactBodies_.reserve(contactConstraints_.size() + made.size());
     for (std::size_t i = 0; i < made.size(); ++i)
     {
         if (made[i])
         {
             contactConstraints_.push_back(std::move(made[i]));
             contactTypes_.push_back(types[i]);
+            contactBodies_.push_back(madeBodies_[i]);
         }
         else
         {
@@ -1077,7 +1115,7 @@ const ContactSchedule& CollisionDetection::Schedule()
 {
     if (schedule_.ContactCount() != contactConstraints_.size())
     {
-        schedule_.Build(contactConstraints_);
+        schedule_.Build(contactBodies_);
     }
     return schedule_;
 }
@@ -1164,6 +1202,8 @@ void CollisionDetection::Clear()
     previousTypes_.clear();
     contactConstraints_.clear();
     contactTypes_.clear();
+    contactBodies_.clear();
+    madeBodies_.clear();
     for (auto& spares : spareContacts_)
     {
         spares.clear();

@@ -179,14 +179,17 @@ private:
     void KeepContactsForReuse();
     /// Moves the kept constraints from begin on into the spares of their types; those before begin stay kept.
     void SpareLeftOvers(std::size_t begin);
-    /// For the first count contacts: marks in takenInPlace_ those that take the kept constraint of their place
-    /// (in the first call of a detection), and gives the others a spare of their type while there are any.
+    /// A constraint, or null, for each of the first count contacts, for its set-up: in the first call of a
+    /// detection the kept constraint of its place when that is of its type, else a spare of its type while there
+    /// are any. Leaves no constraint kept.
     std::vector<std::unique_ptr<ContactConstraint>> TakeSpareContacts(const std::vector<ContactData>& contacts,
                                                                       std::size_t count);
     /// Appends the constraints made (null ones failed their set-up) with their types, in order.
     void AppendMadeContacts(std::vector<std::unique_ptr<ContactConstraint>>& made,
                             const std::vector<std::uint8_t>& types);
     static bool IsKnownContactType(std::int32_t type);
+    /// The position of the first contact of an unknown type; the number of contacts when there is none.
+    static std::size_t FirstOfUnknownType(const std::vector<ContactData>& contacts);
     /// Whether the parallel switch is on and more than one thread may run.
     static bool SharesContactsOut();
     /// The waves of the current contacts, built again when contacts were added since.
@@ -234,12 +237,15 @@ private:
     /// False when objects were removed or groups changed: the map is rebuilt from the objects before use.
     bool groupObjectsValid_ = true;
     std::vector<std::unique_ptr<ContactConstraint>> contactConstraints_;
-    /// The contact type of each constraint.
+    /// The contact type of each constraint, and what it touches as its set-up left it.
     std::vector<std::uint8_t> contactTypes_;
+    std::vector<ContactBodies> contactBodies_;
+    /// What the constraints of the set-ups under way touch, by contact, in its first entries; it holds the last
+    /// detection's list, so that its entries need not be set up again.
+    std::vector<ContactBodies> madeBodies_;
     /// The last detection's constraints and their types, until this detection's contacts take them.
     std::vector<std::unique_ptr<ContactConstraint>> previousContacts_;
     std::vector<std::uint8_t> previousTypes_;
-    std::vector<std::uint8_t> takenInPlace_;
     /// The constraints of past detections, by contact type, set up again for new contacts instead of allocating.
     std::array<std::vector<std::unique_ptr<ContactConstraint>>, ContactType_CollisionMeshElaston + 1> spareContacts_;
     ContactSchedule schedule_;
@@ -256,6 +262,8 @@ private:
     bool hasCapsules_ = false;
     /// Per object, whether its group is in a colliding group pair; made with the candidate pairs.
     std::vector<std::uint8_t> mayCollide_;
+    /// Per object, whether its particle or constraint was alive at the last refresh.
+    std::vector<std::uint8_t> aliveObjects_;
     CollisionBroadPhase broadPhase_ = CollisionBroadPhase::GroupPairs;
     CapsuleBroadPhase capsuleBroadPhase_ = CapsuleBroadPhase::Grid;
     /// With the spatial broad phase: the candidate pairs followed by this detection's spatial pairs.

@@ -3,11 +3,13 @@
 // particle with. Running the waves one after another, each wave's contacts side by side, gives the bits of running
 // the contacts one by one in their order. Waves too small to share out run one after another on the calling
 // thread; a run of them goes in contact order, which keeps every contact after the earlier ones it conflicts with
-// and walks the contacts in the order they lie in memory.
+// and walks the contacts in the order they lie in memory. Contacts that each write particles of their own, in rising
+// order, and read none of them (particles against colliders) are all found to be one wave by a look side by side.
 #pragma once
 
 #include "Zuvo/solver/ContactConstraint.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -21,8 +23,11 @@ namespace Zuvo
 class ContactSchedule
 {
 public:
-    /// Sorts the contacts into waves by what they touch; the schedule refers to them by position.
+    /// Sorts the contacts into waves by what they touch; the schedule refers to them by position. An exception of a
+    /// contact's Bodies passes on and leaves the schedule empty.
     void Build(const std::vector<std::unique_ptr<ContactConstraint>>& contacts);
+    /// Build for contacts that touch what touched says, touched[c] being Bodies() of contact c.
+    void Build(const std::vector<ContactBodies>& touched);
     void Clear();
     /// How many contacts the last Build scheduled.
     std::size_t ContactCount() const { return order_.size(); }
@@ -46,6 +51,11 @@ private:
     };
 
     void RunSegment(const Segment& segment, void (*pass)(const void*, std::size_t), const void* context) const;
+    /// Gives each contact the wave after the latest earlier contact it conflicts with, in contact order; sizes
+    /// bounds the local ids of each engine. Returns the number of waves.
+    std::uint32_t PlaceInOrder(const std::vector<ContactBodies>& touched, const std::array<std::uint32_t, 4>& sizes);
+    /// Fills waveStarts_, segments_ and order_ from the contacts' waves.
+    void OrderWaves(std::uint32_t waveCount);
     /// Fills segments_ from the waves' sizes; returns each wave's segment.
     std::vector<std::uint32_t> FindSegments();
 
@@ -56,6 +66,8 @@ private:
     std::vector<Segment> segments_;
     /// Each contact's wave (from 1).
     std::vector<std::uint32_t> waves_;
+    /// What each contact touches while Build(contacts) runs; kept with its room.
+    std::vector<ContactBodies> touched_;
 };
 
 template <class Pass>

@@ -4,6 +4,7 @@
 #include "Zuvo/solver/CollisionDetection.h"
 #include "Zuvo/solver/ContactConstraint.h"
 #include "Zuvo/solver/ContactSchedule.h"
+#include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/PBDSolver.h"
 #include "Zuvo/solver/RigidContactConstraints.h"
 #include "Zuvo/solver/SolverManager.h"
@@ -130,6 +131,8 @@ enum class Scene
 {
     Chains,
     ChainsOnColliders,
+    // One sphere collider only: each particle in one contact at most.
+    ChainsOnSphere,
     SelfCollidingCapsules,
     // Only capsules collide, the contact passes going through the capsule passes; enough contacts to share out.
     CapsulesOnly,
@@ -155,6 +158,11 @@ std::unique_ptr<SolverManager> MakeScene(Scene scene)
         solver->AddCollidingGroupPair(Hair, Colliders);
         solver->AddCollidingGroupPair(Hair, Hair);
         solver->GetCollisionDetection().SetBroadPhase(CollisionBroadPhase::Spatial);
+        break;
+    case Scene::ChainsOnSphere:
+        AddChains(*solver, 70, 0.02f, false);
+        AddCollider(*solver, ParticleType_CollisionSphere, V3(0.12f, 1.3f, 0.12f), 0.15f);
+        solver->AddCollidingGroupPair(Hair, Colliders);
         break;
     case Scene::SelfCollidingCapsules:
         AddChains(*solver, 30, 0.02f, true);
@@ -291,8 +299,9 @@ std::vector<std::string> RunPasses(Scene scene, int threads)
 
 TEST(ParallelStep, EveryPassGivesTheSameBitsOnOneTwoAndEightThreads)
 {
-    const Scene scenes[] = {Scene::Chains, Scene::ChainsOnColliders, Scene::SelfCollidingCapsules, Scene::CapsulesOnly,
-                            Scene::Elastons};
+    const Scene scenes[] = {Scene::Chains,         Scene::ChainsOnColliders,
+                            Scene::ChainsOnSphere, Scene::SelfCollidingCapsules,
+                            Scene::CapsulesOnly,   Scene::Elastons};
     for (const Scene scene : scenes)
     {
         const std::vector<std::string> serial = RunPasses(scene, 0);
@@ -332,6 +341,9 @@ TEST(ParallelStep, TheScenesExerciseWhatTheyAreFor)
     const std::vector<int> onColliders = contactsOf(Scene::ChainsOnColliders);
     EXPECT_GT(onColliders[Zantiv::Zuvo::ContactType_ParticleCollisionMesh], 200);
     EXPECT_GT(onColliders[Zantiv::Zuvo::ContactType_ParticleParticle], 200);
+    const std::vector<int> onSphere = contactsOf(Scene::ChainsOnSphere);
+    EXPECT_GT(onSphere[Zantiv::Zuvo::ContactType_ParticleCollisionMesh], 200);
+    EXPECT_EQ(onSphere[Zantiv::Zuvo::ContactType_ParticleParticle], 0);
     EXPECT_GT(contactsOf(Scene::SelfCollidingCapsules)[Zantiv::Zuvo::ContactType_CapsuleCapsule], 100);
     const std::vector<int> capsulesOnly = contactsOf(Scene::CapsulesOnly);
     EXPECT_GT(capsulesOnly[Zantiv::Zuvo::ContactType_CapsuleCapsule], 1500);
@@ -346,6 +358,9 @@ TEST(ParallelStep, ContactWavesGiveTheBitsOfTheContactsInTheirOrder)
     for (const auto& [scene, threads] : {std::pair{Scene::ChainsOnColliders, 1},
                                          {Scene::ChainsOnColliders, 2},
                                          {Scene::ChainsOnColliders, 8},
+                                         {Scene::ChainsOnSphere, 1},
+                                         {Scene::ChainsOnSphere, 2},
+                                         {Scene::ChainsOnSphere, 8},
                                          {Scene::SelfCollidingCapsules, 1},
                                          {Scene::SelfCollidingCapsules, 2},
                                          {Scene::SelfCollidingCapsules, 8},
@@ -574,6 +589,88 @@ TEST(ContactSchedule, AContactWaitsForEveryEarlierContactItConflictsWith)
     EXPECT_EQ(schedule.Wave(0), (std::vector<std::uint32_t>{0, 1, 5}));
     EXPECT_EQ(schedule.Wave(1), (std::vector<std::uint32_t>{2, 4}));
     EXPECT_EQ(schedule.Wave(2), (std::vector<std::uint32_t>{3}));
+}
+
+// Each contact's wave (counting from 0) as the schedule lists them.
+std::vector<std::uint32_t> WavesOf(const Zantiv::Zuvo::ContactSchedule& schedule, std::size_t contacts)
+{
+    std::vector<std::uint32_t> waves(contacts, ~0u);
+    for (std::uint32_t wave = 0; wave < schedule.WaveCount(); ++wave)
+    {
+        for (const std::uint32_t c : schedule.Wave(wave))
+        {
+            waves[c] = wave;
+        }
+    }
+    return waves;
+}
+
+TEST(ContactSchedule, ContactsOnParticlesOfTheirOwnShareTheFirstWaveUnlessOneTouchesAnother)
+{
+    // Contacts that each write a particle of their own and read a collider, as a sphere's contacts do, and the
+    // ways such a list can still hold contacts that must wait: each case names the contacts that differ from
+    // "contact c writes particle c and reads the collider", and the waves that gives.
+    const std::uint32_t collider = Zantiv::Zuvo::MakeGlobalId(0, 1);
+    struct Change
+    {
+        std::uint32_t contact;
+        std::vector<std::uint32_t> written;
+        std::vector<std::uint32_t> read;
+    };
+    struct Case
+    {
+        const char* name;
+        std::uint32_t contacts;
+        std::vector<Change> changes;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> laterWaves;
+    };
+    const Case cases[] = {
+        {"own particles", 3000, {}, {}},
+        {"reads what an earlier contact wrote", 3000, {{2500, {2500}, {7}}}, {{2500, 1}}},
+        {"writes the collider the others read", 3000, {{2999, {collider}, {}}}, {{2999, 1}}},
+        {"writes what an earlier contact wrote, in the next block", 3000, {{1024, {1023}, {collider}}}, {{1024, 1}}},
+        {"writes what a later contact reads", 3000, {{10, {10}, {}}, {2999, {2999}, {10}}}, {{2999, 1}}},
+        {"falling particles of their own", 3, {{0, {5}, {collider}}, {1, {4}, {collider}}, {2, {3}, {collider}}}, {}},
+        {"no contacts", 0, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Zantiv::Zuvo::ContactBodies> touched(c.contacts);
+        std::vector<std::unique_ptr<Zantiv::Zuvo::ContactConstraint>> contacts;
+        for (std::uint32_t k = 0; k < c.contacts; ++k)
+        {
+            std::vector<std::uint32_t> written{k};
+            std::vector<std::uint32_t> read{collider};
+            for (const Change& change : c.changes)
+            {
+                if (change.contact == k)
+                {
+                    written = change.written;
+                    read = change.read;
+                }
+            }
+            contacts.push_back(std::make_unique<TouchingContact>(written, read));
+            touched[k] = contacts.back()->Bodies();
+        }
+        std::vector<std::uint32_t> expected(c.contacts, 0);
+        for (const auto& [contact, wave] : c.laterWaves)
+        {
+            expected[contact] = wave;
+        }
+        for (const int threads : {0, 1, 2, 8})
+        {
+            Zantiv::Zuvo::SetParallelEnabled(threads > 0);
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(std::max(threads, 1)));
+            Zantiv::Zuvo::ContactSchedule fromContacts;
+            fromContacts.Build(contacts);
+            Zantiv::Zuvo::ContactSchedule fromBodies;
+            fromBodies.Build(touched);
+            EXPECT_EQ(WavesOf(fromContacts, c.contacts), expected) << c.name << " on " << threads << " threads";
+            EXPECT_EQ(WavesOf(fromBodies, c.contacts), expected) << c.name << " on " << threads << " threads";
+            EXPECT_EQ(fromBodies.ContactCount(), c.contacts) << c.name;
+        }
+        Zantiv::Zuvo::SetParallelEnabled(true);
+    }
 }
 
 // A contact that writes and reads counters: a write appends the contact to the particle's history, a read notes
