@@ -17,6 +17,8 @@
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -214,6 +216,27 @@ void Frizzer::AddOutlierChannel(int strandCount)
     outlierValues_.clear();
 }
 
+void Frizzer::PrepareKeptNoise(const StrandOffsets& layout)
+{
+    const float scale = GetFloatValue(Parameter_Scale);
+    keepsNoise_ = layout.SharesTableWith(keptLayout_) && std::memcmp(&scale, &keptScale_, sizeof(scale)) == 0;
+    keptLayout_ = layout;
+    keptScale_ = scale;
+    if (!keepsNoise_)
+    {
+        keptNoise_ = UnsetVector<float>();
+        keptPhases_ = UnsetVector<double>();
+        return;
+    }
+    const std::size_t values = 2 * std::size_t(std::max(hair_->GetVertexCount(), 0));
+    const std::size_t phases = 2 * std::size_t(layout.GetStrandCount());
+    if (keptNoise_.size() != values || keptPhases_.size() != phases)
+    {
+        keptNoise_.resize(values);
+        keptPhases_.assign(phases, std::numeric_limits<double>::quiet_NaN());
+    }
+}
+
 bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
 {
     IHair& hair = *hair_;
@@ -251,6 +274,7 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     PrepareGrounding(distributionMesh, strandCount);
 
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
+    PrepareKeptNoise(strands.GetOffsets());
     bool done = ParallelFor(
         0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); },
         SetUpTaskGrain(strandCount)); // each task reads its ids and builds its point tables
@@ -343,6 +367,18 @@ private:
     // strand at a point in one sweep across the lanes) for the batch to move their points by, and notes the points
     // that stay; draws holds the lanes' draws.
     void WriteOffsets(const StrandDraw* draws, int count);
+    // The noise of the batch's strands of count points, whose signals have the phases given lane by lane, into the
+    // batch's offset rows from the kept noise when every strand's phases are those kept; false, writing nothing,
+    // otherwise.
+    bool RecallNoise(const double* phasesA, const double* phasesB, int count);
+    // Keeps the noise of the batch's strands, as written to the offset rows, with their phases for the next
+    // application.
+    void KeepNoise(const double* phasesA, const double* phasesB, int count);
+    // Where the kept noise of the batch's strands lies, offset floats into each strand's part.
+    float* const* KeptNoiseOf(int offset);
+    // Asks the processor to start loading the kept noise and phases of strand s (a hint), a batch ahead of
+    // RecallNoise.
+    void PrefetchKeptNoise(int s) const;
     // Notes the points of the batch's strands (of count points) whose amount keeps them where they are.
     void NoteStayingPoints(int count, const float* strandAmounts);
     // Frizzes a batch of strands whose points the batch moves along their frames (FrizzPointsByIndex's points, the
@@ -415,6 +451,8 @@ private:
     int movedStrands_[MovedRootBatch];
     Vector3 movedRoots_[MovedRootBatch];
     int movedCount_ = 0;
+    // The batch's strands' parts of the kept noise, for KeptNoiseOf.
+    float* keptStrandNoise_[StrandFrameBatch::Lanes] = {};
 };
 
 void Frizzer::RangeFrizz::ReadIds()
@@ -707,11 +745,93 @@ void Frizzer::RangeFrizz::WriteOffsets(const StrandDraw* draws, int count)
     static_assert(lanes == frizzOffsetRowLength, "a row of offsets holds a point of every lane");
     float* x = batch_.MovingXOffsets(0);
     float* y = batch_.MovingYOffsets(0);
-    noise_.GetValuesAcrossPhases(noiseOffsets_.data(), count, phasesA, lanes, x, lanes);
-    noise_.GetValuesAcrossPhases(noiseOffsets_.data(), count, phasesB, lanes, y, lanes);
+    if (!RecallNoise(phasesA, phasesB, count))
+    {
+        noise_.GetValuesAcrossPhases(noiseOffsets_.data(), count, phasesA, lanes, x, lanes);
+        noise_.GetValuesAcrossPhases(noiseOffsets_.data(), count, phasesB, lanes, y, lanes);
+        KeepNoise(phasesA, phasesB, count);
+    }
     if (ScaleFrizzOffsets(x, y, count, strandAmounts, amountFactors_.data()))
     {
         NoteStayingPoints(count, strandAmounts);
+    }
+}
+
+namespace
+{
+bool SamePhase(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+} // namespace
+
+bool Frizzer::RangeFrizz::RecallNoise(const double* phasesA, const double* phasesB, int count)
+{
+    if (!frizzer_.keepsNoise_)
+    {
+        return false;
+    }
+    const int strands = batch_.GetStrandCount();
+    const double* keptPhases = frizzer_.keptPhases_.data();
+    for (int k = 0; k < strands; ++k)
+    {
+        const std::size_t s = std::size_t(batched_[k]);
+        if (!SamePhase(keptPhases[2 * s], phasesA[k]) || !SamePhase(keptPhases[2 * s + 1], phasesB[k]))
+        {
+            return false;
+        }
+    }
+    GatherFrizzOffsetRows(KeptNoiseOf(0), strands, count, batch_.MovingXOffsets(0));
+    GatherFrizzOffsetRows(KeptNoiseOf(count), strands, count, batch_.MovingYOffsets(0));
+    return true;
+}
+
+float* const* Frizzer::RangeFrizz::KeptNoiseOf(int offset)
+{
+    float* kept = frizzer_.keptNoise_.data();
+    const StrandOffsets& layout = strands_.GetOffsets();
+    for (int k = 0; k < batch_.GetStrandCount(); ++k)
+    {
+        keptStrandNoise_[k] = kept + 2 * std::size_t(layout.GetFirstVertex(batched_[k])) + std::size_t(offset);
+    }
+    return keptStrandNoise_;
+}
+
+void Frizzer::RangeFrizz::PrefetchKeptNoise(int s) const
+{
+    if (!frizzer_.keepsNoise_ || !movesPoints_)
+    {
+        return;
+    }
+    const StrandOffsets& layout = strands_.GetOffsets();
+    const char* kept =
+        reinterpret_cast<const char*>(frizzer_.keptNoise_.data() + 2 * std::size_t(layout.GetFirstVertex(s)));
+    const std::size_t size = 2 * std::size_t(std::max(layout.GetPointCount(s), 0)) * sizeof(float);
+    for (std::size_t offset = 0; offset < size; offset += 64)
+    {
+        __builtin_prefetch(kept + offset);
+    }
+    if (size > 0)
+    {
+        __builtin_prefetch(kept + size - 1);
+    }
+    __builtin_prefetch(frizzer_.keptPhases_.data() + 2 * std::size_t(s));
+}
+
+void Frizzer::RangeFrizz::KeepNoise(const double* phasesA, const double* phasesB, int count)
+{
+    if (!frizzer_.keepsNoise_)
+    {
+        return;
+    }
+    const int strands = batch_.GetStrandCount();
+    ScatterFrizzOffsetRows(batch_.MovingXOffsets(0), strands, count, KeptNoiseOf(0));
+    ScatterFrizzOffsetRows(batch_.MovingYOffsets(0), strands, count, KeptNoiseOf(count));
+    for (int k = 0; k < strands; ++k)
+    {
+        const std::size_t s = std::size_t(batched_[k]);
+        frizzer_.keptPhases_[2 * s] = phasesA[k];
+        frizzer_.keptPhases_[2 * s + 1] = phasesB[k];
     }
 }
 
@@ -831,6 +951,7 @@ bool Frizzer::RangeFrizz::Run()
         if (s + prefetchDistance < end_)
         {
             strands_.PrefetchForWriting(s + prefetchDistance);
+            PrefetchKeptNoise(s + prefetchDistance);
         }
         const int count = strands_.GetPointCount(s);
         if (count < 2 || !frizzer_.tester_.IsOperatorApplicableToStrand(s))

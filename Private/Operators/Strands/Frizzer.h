@@ -6,6 +6,7 @@
 
 #include "Core/ParameterContainer.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandOffsets.h"
 #include "Private/Hair/UnsetVector.h"
 #include "Private/IFunction.h"
 #include "Private/Maps/StrandChannelSelector.h"
@@ -90,6 +91,8 @@ private:
     void PrepareRangeGrounding(int first, int end);
     bool GroundMovedRoots(HairBaseSA& hairBase, const IPolygonMeshSA* distributionMesh);
     void AddOutlierChannel(int strandCount);
+    // Decides whether this application keeps the batches' noise (see keptNoise_), for strands laid out as given.
+    void PrepareKeptNoise(const StrandOffsets& layout);
 
     // The closest-point structure of the mesh, built on first use (thread-safe: threads that wait for it help to
     // build it) and kept for later applications to the same mesh.
@@ -127,6 +130,17 @@ private:
     RootPositionMemo locatedRoots_;
     // Whether the strand loop forgets searchedRoots_ and locatedRoots_ for this application.
     bool forgetsSearchedRoots_ = false;
+    // The noise of the strands the batches frizz by index, kept from one application to the next while the strand
+    // layout (the hair's table of it) and the scale stay the same, as when a host evaluates the stack again after a
+    // parameter change upstream: per vertex its two signals' values before the amounts (strand s's first signal at
+    // twice its first vertex, the second after it), valid for a strand whose phases are still those in
+    // keptPhases_ (two per strand, NaN until written). Kept from the second application to the same layout on, so
+    // that a hair frizzed once pays nothing for it.
+    StrandOffsets keptLayout_;
+    float keptScale_ = 0.0f;
+    bool keepsNoise_ = false;
+    UnsetVector<float> keptNoise_;
+    UnsetVector<double> keptPhases_;
     // The channels as usable for this application (an unusable choice becomes none).
     StrandChannelSelector usableAmountChannel_;
     StrandChannelSelector usableGroupChannel_;

@@ -5,6 +5,10 @@
 #include "Private/Lanes/Avx512Lanes.h"
 #include "Private/Lanes/Sse2Lanes.h"
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace Zantiv
 {
 namespace Hirsuvel
@@ -142,6 +146,85 @@ bool ScaleFrizzOffsets(float* x, float* y, int count, const float* strandAmounts
     static_cast<void>(lanes);
 #endif
     return ScalePlainFrizzOffsets(x, y, count, strandAmounts, factors);
+}
+
+void GatherFrizzOffsetRows(const float* const* strands, int strandCount, int count, float* rows)
+{
+    constexpr std::size_t row = frizzOffsetRowLength;
+    int k = 0;
+#if defined(__x86_64__)
+    // Four points of four strands at a time, transposed into four rows.
+    for (; k + 4 <= strandCount; k += 4)
+    {
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 a = _mm_loadu_ps(strands[k] + i);
+            __m128 b = _mm_loadu_ps(strands[k + 1] + i);
+            __m128 c = _mm_loadu_ps(strands[k + 2] + i);
+            __m128 d = _mm_loadu_ps(strands[k + 3] + i);
+            _MM_TRANSPOSE4_PS(a, b, c, d);
+            float* out = rows + std::size_t(i) * row + std::size_t(k);
+            _mm_storeu_ps(out, a);
+            _mm_storeu_ps(out + row, b);
+            _mm_storeu_ps(out + 2 * row, c);
+            _mm_storeu_ps(out + 3 * row, d);
+        }
+        for (; i < count; ++i)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                rows[std::size_t(i) * row + std::size_t(k + j)] = strands[k + j][i];
+            }
+        }
+    }
+#endif
+    for (; k < strandCount; ++k)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            rows[std::size_t(i) * row + std::size_t(k)] = strands[k][i];
+        }
+    }
+}
+
+void ScatterFrizzOffsetRows(const float* rows, int strandCount, int count, float* const* strands)
+{
+    constexpr std::size_t row = frizzOffsetRowLength;
+    int k = 0;
+#if defined(__x86_64__)
+    for (; k + 4 <= strandCount; k += 4)
+    {
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            const float* in = rows + std::size_t(i) * row + std::size_t(k);
+            __m128 a = _mm_loadu_ps(in);
+            __m128 b = _mm_loadu_ps(in + row);
+            __m128 c = _mm_loadu_ps(in + 2 * row);
+            __m128 d = _mm_loadu_ps(in + 3 * row);
+            _MM_TRANSPOSE4_PS(a, b, c, d);
+            _mm_storeu_ps(strands[k] + i, a);
+            _mm_storeu_ps(strands[k + 1] + i, b);
+            _mm_storeu_ps(strands[k + 2] + i, c);
+            _mm_storeu_ps(strands[k + 3] + i, d);
+        }
+        for (; i < count; ++i)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                strands[k + j][i] = rows[std::size_t(i) * row + std::size_t(k + j)];
+            }
+        }
+    }
+#endif
+    for (; k < strandCount; ++k)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            strands[k][i] = rows[std::size_t(i) * row + std::size_t(k)];
+        }
+    }
 }
 
 } // namespace Hirsuvel

@@ -33,5 +33,12 @@ constexpr int frizzOffsetRowLength = 16;
 bool ScaleFrizzOffsets(float* x, float* y, int count, const float* strandAmounts, const float* factors,
                        LaneSet lanes = widestLaneSet);
 
+// The rows of ScaleFrizzOffsets from values kept strand by strand, and back: for every strand k below strandCount
+// (at most frizzOffsetRowLength) and i below count, rows[i * frizzOffsetRowLength + k] = strands[k][i]
+// (GatherFrizzOffsetRows) or strands[k][i] = rows[i * frizzOffsetRowLength + k] (ScatterFrizzOffsetRows). Nothing
+// else is written. Four strands at a time go through 128-bit registers where the processor has them. Never fails.
+void GatherFrizzOffsetRows(const float* const* strands, int strandCount, int count, float* rows);
+void ScatterFrizzOffsetRows(const float* rows, int strandCount, int count, float* const* strands);
+
 } // namespace Hirsuvel
 } // namespace Zantiv

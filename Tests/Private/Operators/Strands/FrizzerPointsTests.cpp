@@ -241,6 +241,51 @@ TEST(FrizzerPoints, EveryWidthScalesOffsetsAsTheRule)
     }
 }
 
+// Rows gathered from values kept strand by strand hold each strand's values in its lane and nothing else changes;
+// scattered back they restore the strands, without writing past a strand's values or into unused lanes. Every
+// strand count up to a row and point counts around the groups of four.
+TEST(FrizzerPoints, OffsetRowsGoToAndFromStrandOrder)
+{
+    constexpr int row = frizzOffsetRowLength;
+    const float mark = -7.0f;
+    for (int strandCount = 1; strandCount <= row; ++strandCount)
+    {
+        for (const int count : {1, 3, 4, 5, 8, 17})
+        {
+            SCOPED_TRACE(testing::Message() << strandCount << " strands of " << count << " values");
+            // Each strand's values with a mark after them.
+            std::vector<std::vector<float>> strands(std::size_t(strandCount), std::vector<float>(count + 1, mark));
+            std::vector<const float*> read;
+            std::vector<float*> written;
+            for (int k = 0; k < strandCount; ++k)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    strands[std::size_t(k)][std::size_t(i)] = float(100 * k + i);
+                }
+                read.push_back(strands[std::size_t(k)].data());
+            }
+            std::vector<float> rows(std::size_t((count + 1) * row), mark);
+            GatherFrizzOffsetRows(read.data(), strandCount, count, rows.data());
+            for (int i = 0; i <= count; ++i)
+            {
+                for (int k = 0; k < row; ++k)
+                {
+                    const float expected = i < count && k < strandCount ? float(100 * k + i) : mark;
+                    EXPECT_EQ(rows[std::size_t(i * row + k)], expected) << "row " << i << " lane " << k;
+                }
+            }
+            std::vector<std::vector<float>> back(std::size_t(strandCount), std::vector<float>(count + 1, mark));
+            for (std::vector<float>& strand : back)
+            {
+                written.push_back(strand.data());
+            }
+            ScatterFrizzOffsetRows(rows.data(), strandCount, count, written.data());
+            EXPECT_EQ(back, strands);
+        }
+    }
+}
+
 } // namespace
 
 } // namespace FrizzerPointsTests

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -677,6 +678,151 @@ TEST(Frizzer, KeptThroughEditsGroundsAsANewFrizzer)
         }
     }
     Zantiv::ParallelLoopsEnabled = true;
+}
+
+// One frizzer applied again and again to the same strands, as a host evaluates the stack again after an edit
+// upstream: through edits of the points and of what each strand's noise follows (the seed, the scale, the ids, a
+// group channel and its values, the strands' point counts) and of what it does not (the outlier share), every
+// application gives the bits of a new frizzer on the same input, serially and on any number of threads. Strands of
+// two point counts come in runs, so that batches are cut short.
+TEST(Frizzer, AppliedAgainToTheSameStrandsAsANewFrizzer)
+{
+    struct Input
+    {
+        std::vector<std::vector<Vector3>> points;
+        int seed = 1;
+        float scale = 1.0f;
+        float outlierPercent = 0.1f;
+        std::vector<unsigned> ids;
+        std::vector<float> groups;
+    };
+    Input start;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> jitter(-0.05f, 0.05f);
+    for (int s = 0; s < 150; ++s)
+    {
+        std::vector<Vector3> strand;
+        for (int i = 0; i < ((s / 7) % 2 == 0 ? 5 : 6); ++i)
+        {
+            strand.push_back(Vector3(0.3f * float(s) + jitter(random), 0.2f * float(i), jitter(random)));
+        }
+        start.points.push_back(strand);
+    }
+    const std::pair<const char*, std::function<void(Input&)>> edits[] = {
+        {"first", [](Input&) {}},
+        {"again", [](Input&) {}},
+        {"kept", [](Input&) {}},
+        {"points moved",
+         [](Input& input)
+         {
+             for (std::vector<Vector3>& strand : input.points)
+             {
+                 strand.back() += Vector3(0.01f, 0.0f, 0.02f);
+             }
+         }},
+        {"a point from the first strand to the second",
+         [](Input& input)
+         {
+             input.points[0].pop_back();
+             input.points[1].push_back(input.points[1].back() + Vector3(0.0f, 0.2f, 0.0f));
+         }},
+        {"seed", [](Input& input) { input.seed = 5; }},
+        {"scale", [](Input& input) { input.scale = 0.4f; }},
+        {"scale kept", [](Input&) {}},
+        {"outlier share", [](Input& input) { input.outlierPercent = 0.6f; }},
+        {"ids",
+         [](Input& input)
+         {
+             for (int s = 0; s < 150; ++s)
+             {
+                 input.ids.push_back(unsigned(1000 - 3 * s));
+             }
+         }},
+        {"some ids", [](Input& input) { input.ids[17] = 5u, input.ids[90] = 7u; }},
+        {"group channel", [](Input& input) { input.groups.assign(150, 2.0f); }},
+        {"group values", [](Input& input) { input.groups[3] = 4.0f, input.groups[149] = -1.0f; }},
+        {"group values kept", [](Input&) {}},
+    };
+    // The input's settings and channels on a hair and its frizzer.
+    const auto set = [](const Input& input, TestHair& hair, Frizzer& frizzer)
+    {
+        frizzer.SetInt(Frizzer::Parameter_RandomSeed, input.seed);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, input.scale);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, input.outlierPercent);
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 0.05f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 0.2f);
+        if (!input.ids.empty())
+        {
+            SetIds(hair, input.ids);
+        }
+        if (!input.groups.empty())
+        {
+            if (hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand) == 0)
+            {
+                SetPerStrandChannel(hair, input.groups);
+            }
+            hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, 0, 0, 150, input.groups.data());
+            frizzer.SetGroupChannel(StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0});
+        }
+    };
+    const auto bits = [](const TestHair& hair)
+    {
+        std::vector<unsigned char> result;
+        for (const std::vector<Vector3>& strand : ReadAll(hair, CoordinateSpace_Strand))
+        {
+            const auto* first = reinterpret_cast<const unsigned char*>(strand.data());
+            result.insert(result.end(), first, first + strand.size() * sizeof(Vector3));
+        }
+        return result;
+    };
+    // Serially (no threads), then on 1, 2 and 8 threads.
+    for (const int threads : {0, 1, 2, 8})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        HairTestSupport::ParallelSwitch loops(threads > 0);
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                        std::size_t(std::max(threads, 1)));
+        Input input = start;
+        TestHair kept;
+        HairTestSupport::FillHair(kept, input.points);
+        Frizzer keptFrizzer(kept, nullptr);
+        for (const auto& [name, edit] : edits)
+        {
+            SCOPED_TRACE(name);
+            edit(input);
+            // The upstream stages write the points again, in the strands' places while they keep their point
+            // counts.
+            int first = 0;
+            std::vector<int> counts(150);
+            ASSERT_TRUE(kept.GetStrandPointCounts(0, 150, counts.data()));
+            bool sameCounts = true;
+            for (int s = 0; s < 150; ++s)
+            {
+                sameCounts &= counts[std::size_t(s)] == int(input.points[std::size_t(s)].size());
+            }
+            for (const std::vector<Vector3>& strand : input.points)
+            {
+                if (sameCounts)
+                {
+                    kept.SetVertices(first, int(strand.size()), strand.data(), CoordinateSpace_Strand);
+                }
+                first += int(strand.size());
+            }
+            if (!sameCounts)
+            {
+                HairTestSupport::FillHair(kept, input.points);
+            }
+            set(input, kept, keptFrizzer);
+            ASSERT_TRUE(keptFrizzer.Apply(nullptr));
+            TestHair fresh;
+            HairTestSupport::FillHair(fresh, input.points);
+            Frizzer freshFrizzer(fresh, nullptr);
+            set(input, fresh, freshFrizzer);
+            ASSERT_TRUE(freshFrizzer.Apply(nullptr));
+            EXPECT_TRUE(bits(kept) == bits(fresh));
+            EXPECT_NE(ReadAll(fresh, CoordinateSpace_Strand), input.points);
+        }
+    }
 }
 
 // Many strands on a sphere, frizzed by one frizzer through small edits of its amount (its roots move a little from
