@@ -377,8 +377,8 @@ private:
     // Where the kept noise of the batch's strands lies, offset floats into each strand's part.
     float* const* KeptNoiseOf(int offset);
     // Asks the processor to start loading the kept noise and phases of strand s (a hint), a batch ahead of
-    // RecallNoise.
-    void PrefetchKeptNoise(int s) const;
+    // RecallNoise. Always inlined: GCC drops a call to a function whose only work is prefetching.
+    __attribute__((always_inline)) void PrefetchKeptNoise(int s) const;
     // Notes the points of the batch's strands (of count points) whose amount keeps them where they are.
     void NoteStayingPoints(int count, const float* strandAmounts);
     // Frizzes a batch of strands whose points the batch moves along their frames (FrizzPointsByIndex's points, the
@@ -797,7 +797,7 @@ float* const* Frizzer::RangeFrizz::KeptNoiseOf(int offset)
     return keptStrandNoise_;
 }
 
-void Frizzer::RangeFrizz::PrefetchKeptNoise(int s) const
+inline void Frizzer::RangeFrizz::PrefetchKeptNoise(int s) const
 {
     if (!frizzer_.keepsNoise_ || !movesPoints_)
     {
