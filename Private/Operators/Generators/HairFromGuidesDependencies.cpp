@@ -12,6 +12,7 @@
 #include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
 
+#include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
 #include <algorithm>
@@ -349,8 +350,9 @@ struct HairFromGuidesGenerator::DependencyPass
 
     // The guides' surface positions and their points on the mesh (far away when they hang on another strand).
     bool PlaceGuidesOnMesh();
-    // The roots' surface positions (taken from the placed roots) and their points on the mesh.
-    bool PlaceRootsOnMesh();
+    // The roots' surface positions (taken from the placed roots), and room for their points on the mesh, which the
+    // candidate search writes (PlaceRoot).
+    void TakeRoots();
     // The space guides are searched in (the mesh, or texture coordinates when asked) and the search tree over the
     // guides in it, and the guides' texture coordinates for the parting map. False when texture space is asked for
     // on a mesh without the channel.
@@ -418,6 +420,16 @@ struct HairFromGuidesGenerator::DependencyPass
     void WriteFixedRecord(int root, int keptIndex, int survivor, const std::vector<int>& candidates,
                           const std::vector<std::uint8_t>& discarded);
 
+    // A root's point in the space guides are searched in.
+    const Vector3& SearchPoint(int root) const
+    {
+        return rootsInTextureSpace ? rootTextureCoordinates[std::size_t(root)] : rootPositions[std::size_t(root)];
+    }
+    // Writes the root's point on the mesh.
+    void PlaceRoot(int root)
+    {
+        rootPositions[std::size_t(root)] = PositionOnMesh(meshArrays, rootSurface[std::size_t(root)], false);
+    }
     int RootOfKept(int keptIndex) const { return someRemoved ? kept[std::size_t(keptIndex)] : keptIndex; }
     // How the roots hair refers to a guide: its id when the guides use ids, else its index.
     int Reference(int guide) const { return guidesUseIds ? int(guideIds[std::size_t(guide)]) : guide; }
@@ -451,13 +463,15 @@ struct HairFromGuidesGenerator::DependencyPass
     UnsetVector<MeshSurfacePosition> guideSurface;
     UnsetVector<MeshSurfacePosition> rootSurface;
     std::vector<Vector3> guidePositions;
-    std::vector<Vector3> rootPositions;
+    // Each root's point, written where its candidates are searched for.
+    UnsetVector<Vector3> rootPositions;
 
     bool useMap = false;
     std::vector<Vector3> guideTextureCoordinates;
     std::vector<Vector3> rootTextureCoordinates;
     const std::vector<Vector3>* guideSearch = &guidePositions;
-    const std::vector<Vector3>* rootSearch = &rootPositions;
+    // Whether roots are searched by their texture coordinates, else by their points.
+    bool rootsInTextureSpace = false;
     std::unique_ptr<PointSearchTree> tree;
     // The guides filed by their circles, for the circle candidates of the roots.
     std::unique_ptr<GuideCircleGrid> circleGrid;
@@ -509,7 +523,7 @@ bool HairFromGuidesGenerator::DependencyPass::PlaceGuidesOnMesh()
                        });
 }
 
-bool HairFromGuidesGenerator::DependencyPass::PlaceRootsOnMesh()
+void HairFromGuidesGenerator::DependencyPass::TakeRoots()
 {
     if (placed != nullptr)
     {
@@ -521,15 +535,6 @@ bool HairFromGuidesGenerator::DependencyPass::PlaceRootsOnMesh()
         rootSurface = ReadSurfacePositions(roots, rootCount);
     }
     rootPositions.resize(std::size_t(rootCount));
-    return ParallelFor(0, rootCount,
-                       [&](int first, int last)
-                       {
-                           for (int r = first; r < last; ++r)
-                           {
-                               rootPositions[std::size_t(r)] =
-                                   PositionOnMesh(meshArrays, rootSurface[std::size_t(r)], false);
-                           }
-                       });
 }
 
 bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
@@ -544,7 +549,7 @@ bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
             if (textureSpace)
             {
                 guideSearch = &guideTextureCoordinates;
-                rootSearch = &rootTextureCoordinates;
+                rootsInTextureSpace = true;
             }
         }
         else if (textureSpace)
@@ -565,7 +570,7 @@ bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
 
 void HairFromGuidesGenerator::DependencyPass::PlaceRootsInSearchSpace()
 {
-    if (rootSearch == &rootTextureCoordinates)
+    if (rootsInTextureSpace)
     {
         TextureCoordinatesAt(mesh, generator.partingGroupsMap_.textureChannel, rootSurface, false,
                              rootTextureCoordinates);
@@ -578,9 +583,9 @@ void HairFromGuidesGenerator::DependencyPass::BuildCircleGrid()
     {
         return;
     }
-    if (rootSearch == &rootTextureCoordinates)
+    if (rootsInTextureSpace)
     {
-        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, *rootSearch);
+        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, rootTextureCoordinates);
         return;
     }
     // Roots stand on the mesh's triangles: the box of its vertices holds them (a query outside the box is answered
@@ -773,25 +778,28 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
     fixedGuides.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0);
     fixedWeights.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0.0f);
     std::mutex circleMutex;
-    return ParallelFor(0, rootCount,
-                       [&](int first, int last)
-                       {
-                           if (!circle)
-                           {
-                               for (int r = first; r < last; ++r)
-                               {
-                                   FindFixedCandidates(r);
-                               }
-                               return;
-                           }
-                           CircleChunk chunk;
-                           chunk.first = first;
-                           chunk.last = last;
-                           CircleScratch scratch;
-                           FindCircleEntries(chunk, scratch);
-                           std::lock_guard<std::mutex> guard(circleMutex);
-                           circleChunks.push_back(std::move(chunk));
-                       });
+    return ParallelFor(
+        0, rootCount,
+        [&](int first, int last)
+        {
+            if (!circle)
+            {
+                for (int r = first; r < last; ++r)
+                {
+                    PlaceRoot(r);
+                    FindFixedCandidates(r);
+                }
+                return;
+            }
+            CircleChunk chunk;
+            chunk.first = first;
+            chunk.last = last;
+            CircleScratch scratch;
+            FindCircleEntries(chunk, scratch);
+            std::lock_guard<std::mutex> guard(circleMutex);
+            circleChunks.push_back(std::move(chunk));
+        },
+        SetUpTaskGrain(rootCount)); // each task makes its own chunk and scratch
 }
 
 void HairFromGuidesGenerator::DependencyPass::FindCircleEntries(CircleChunk& chunk, CircleScratch& scratch)
@@ -802,6 +810,7 @@ void HairFromGuidesGenerator::DependencyPass::FindCircleEntries(CircleChunk& chu
     std::size_t used = 0;
     for (int r = chunk.first; r < chunk.last; ++r)
     {
+        PlaceRoot(r);
         const std::size_t count = AddCircleCandidates(r, chunk.entries, used, scratch.matches);
         if (removed[std::size_t(r)] != 0)
         {
@@ -819,7 +828,7 @@ HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, UnsetVect
                                                              std::size_t used,
                                                              std::vector<std::pair<std::uint32_t, float>>& matches)
 {
-    const Vector3& query = (*rootSearch)[std::size_t(root)];
+    const Vector3& query = SearchPoint(root);
     float nearest = -1.0f;
     // The grid writes its matches at the front of matches, kept as long as its fullest cell.
     int found = maximumRadius > 0.0f ? -1 : 0;
@@ -876,7 +885,7 @@ HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, UnsetVect
 
 void HairFromGuidesGenerator::DependencyPass::FindFixedCandidates(int root)
 {
-    const Vector3& query = (*rootSearch)[std::size_t(root)];
+    const Vector3& query = SearchPoint(root);
     int candidates[3] = {0, 0, 0};
     float weights[3] = {0.0f, 0.0f, 0.0f};
     const float nearest = barycentric ? FindTriangleGuides(root, query, candidates, weights)
@@ -1315,7 +1324,7 @@ bool HairFromGuidesGenerator::DependencyPass::PrepareGuides()
     {
         return false;
     }
-    if (rootSearch != &rootTextureCoordinates)
+    if (!rootsInTextureSpace)
     {
         BuildCircleGrid();
     }
@@ -1324,11 +1333,8 @@ bool HairFromGuidesGenerator::DependencyPass::PrepareGuides()
 
 bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
 {
-    if (!PlaceRootsOnMesh())
-    {
-        return false;
-    }
-    if (rootSearch == &rootTextureCoordinates)
+    TakeRoots();
+    if (rootsInTextureSpace)
     {
         PlaceRootsInSearchSpace();
         BuildCircleGrid();
@@ -1366,7 +1372,8 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies(PlacedRoots* placed,
         // The guides are prepared on this thread while a task places the roots; on one thread the task runs after.
         tbb::task_group placement;
         placement.run([&] { rootsPlaced = place(); });
-        guidesPrepared = pass.PrepareGuides();
+        // Isolated, so that this thread's own loops do not take up pieces of the placement while it waits for them.
+        tbb::this_task_arena::isolate([&] { guidesPrepared = pass.PrepareGuides(); });
         placement.wait();
     }
     else

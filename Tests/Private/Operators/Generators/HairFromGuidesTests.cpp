@@ -916,6 +916,54 @@ TEST(HairFromGuides, CircleSearchMatchesAScanOfEveryGuide)
     }
 }
 
+// On a square plane whose texture coordinates scale it evenly, circles searched in texture space find the guides
+// the circles on the mesh find, with the same weights up to rounding; the roots' texture coordinates and the grid
+// over them come after the roots are placed.
+TEST(HairFromGuides, TextureSpaceCirclesFindWhatMeshCirclesFind)
+{
+    std::map<unsigned, std::map<int, float>> weights[2];
+    for (const bool textureSpace : {false, true})
+    {
+        Scene scene(MakePlaneMesh(20.0f, 20.0f, 8, 8));
+        scene.GrowGuides(RootGenerator::RandomArea, 60, 3, 1.0f);
+        scene.generator.SetRootCount(3000);
+        scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+        scene.generator.SetAutoPart(false);
+        scene.generator.SetBool(Generator::Parameter_InterpolateGuidesInUvSpace, textureSpace);
+        ASSERT_TRUE(scene.generator.GenRoots(false));
+        const std::vector<unsigned> ids = AllIds(scene.roots);
+        const auto entries = ReadEntries(scene.roots);
+        ASSERT_EQ(entries.size(), ids.size());
+        for (std::size_t r = 0; r < ids.size(); ++r)
+        {
+            for (const GuideDependency2& entry : entries[r])
+            {
+                weights[textureSpace][ids[r]][entry.guideIndex] = entry.weight;
+            }
+        }
+    }
+    ASSERT_GT(weights[0].size(), 2000u);
+    std::size_t common = 0;
+    for (const auto& [id, meshWeights] : weights[0])
+    {
+        const auto found = weights[1].find(id);
+        if (found == weights[1].end())
+        {
+            continue;
+        }
+        ++common;
+        ASSERT_EQ(found->second.size(), meshWeights.size()) << id;
+        for (const auto& [guide, weight] : meshWeights)
+        {
+            ASSERT_EQ(found->second.count(guide), 1u) << id;
+            EXPECT_NEAR(found->second.at(guide), weight, 1e-4f) << id;
+        }
+    }
+    // Roots on a circle's very edge may be kept in one space only.
+    EXPECT_GT(common, weights[0].size() - weights[0].size() / 100);
+    EXPECT_GT(common, weights[1].size() - weights[1].size() / 100);
+}
+
 // A parting plane between two guides cuts the far guide from the roots on the near side.
 TEST(HairFromGuides, PartingsCutTheFarGuide)
 {
