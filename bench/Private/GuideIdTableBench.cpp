@@ -1,0 +1,77 @@
+// Guide ids looked up per second, as a strand pass finds the guide of every root entry of the groom stack: 200,896
+// entries, each one of 1,000 guides whose ids are made as the groom's are (multiples of ten thousand, some plus one).
+// Argument 0: the bucket table of the strand pass (0) or the open-addressing table of the hair layer (1).
+#include "Private/Hair/StrandIndexById.h"
+#include "Private/Operators/Generators/GuideIdTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace GuideIdTableBench
+{
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+
+constexpr int GuideCount = 1000;
+constexpr int EntryCount = 200896;
+
+// Distinct ids spread as the groom's guide ids are: 480000 + 10000 k, or one more.
+std::vector<unsigned> MakeGuideIds()
+{
+    std::mt19937 engine(5);
+    std::vector<unsigned> ids;
+    for (int k = 0; k < GuideCount; ++k)
+    {
+        ids.push_back(480000u + 10000u * unsigned(k) * 4u + unsigned(engine() % 2u) * 10001u);
+    }
+    return ids;
+}
+
+template <typename Table>
+void LookUpEntries(benchmark::State& state, const Table& table, const std::vector<unsigned>& entries)
+{
+    std::vector<int> found(entries.size());
+    for (auto _ : state)
+    {
+        for (std::size_t e = 0; e < entries.size(); ++e)
+        {
+            found[e] = table.Find(entries[e]);
+        }
+        benchmark::DoNotOptimize(found.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(entries.size()) * state.iterations());
+}
+
+void BM_GuideIdLookUp(benchmark::State& state)
+{
+    const std::vector<unsigned> ids = MakeGuideIds();
+    std::mt19937 engine(8);
+    std::uniform_int_distribution<int> guide(0, GuideCount - 1);
+    std::vector<unsigned> entries(EntryCount);
+    for (unsigned& entry : entries)
+    {
+        entry = ids[std::size_t(guide(engine))];
+    }
+    if (state.range(0) == 0)
+    {
+        GuideIdTable table;
+        table.Build(ids.data(), GuideCount);
+        LookUpEntries(state, table, entries);
+        return;
+    }
+    StrandIndexById table;
+    table.Build(ids.data(), GuideCount);
+    LookUpEntries(state, table, entries);
+}
+
+} // namespace
+
+BENCHMARK(BM_GuideIdLookUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace GuideIdTableBench
