@@ -483,9 +483,15 @@ int ClumpPointTree::FindNearest(const Vector3& query) const
 
 bool ClumpPointTree::FindNearestOfEach(Span<const Vector3> queries, std::vector<int>& out) const
 {
-    out.assign(std::size_t(queries.size()), -1);
+    out.resize(std::size_t(queries.size()));
+    return FindNearestOfEach(queries, out.data());
+}
+
+bool ClumpPointTree::FindNearestOfEach(Span<const Vector3> queries, int* out) const
+{
     if (pointCount_ == 0)
     {
+        std::fill_n(out, queries.size(), -1);
         return true;
     }
     // Each range asks the grid for a block of its queries at a time, and the tree for those the grid leaves.
@@ -493,6 +499,8 @@ bool ClumpPointTree::FindNearestOfEach(Span<const Vector3> queries, std::vector<
     return ParallelFor(0, int(queries.size()),
                        [&](int first, int last)
                        {
+                           // A range that throws answers -1.
+                           std::fill(out + first, out + last, -1);
                            int numbers[Block];
                            for (int block = first; block < last; block += Block)
                            {
@@ -506,7 +514,7 @@ bool ClumpPointTree::FindNearestOfEach(Span<const Vector3> queries, std::vector<
                                        continue;
                                    }
                                    const int number = numbers[k] >= 0 ? numbers[k] : Tree().FindNearest(query);
-                                   out[std::size_t(block + k)] = number >= 0 ? FirstSource(number) : -1;
+                                   out[block + k] = number >= 0 ? FirstSource(number) : -1;
                                }
                            }
                        });

@@ -55,6 +55,9 @@ public:
     // that follow each other near one spot are searched together. False when a range threw (reported; its
     // answers are then -1).
     bool FindNearestOfEach(Span<const Vector3> queries, std::vector<int>& out) const;
+    // The same into out, which has room for one answer a query: every answer is written there, and nothing else is
+    // allocated.
+    bool FindNearestOfEach(Span<const Vector3> queries, int* out) const;
     bool FindNearestOfEach(const std::vector<Vector3>& queries, std::vector<int>& out) const
     {
         return FindNearestOfEach(MakeSpan(queries), out);

@@ -169,7 +169,7 @@ public:
 
     int GetClumpCount() const { return int(clumpSurfacePositions_.size()); }
     const std::vector<MeshSurfacePosition>& GetClumpSurfacePositions() const { return clumpSurfacePositions_; }
-    const std::vector<MeshSurfacePosition>& GetRootSurfacePositions() const { return rootSurfacePositions_; }
+    const UnsetVector<MeshSurfacePosition>& GetRootSurfacePositions() const { return rootSurfacePositions_; }
     const std::vector<int>& GetRootClosestClumpIndices() const { return rootClosestClumpIndices_; }
     const std::vector<unsigned>& GetClumpRegionIds() const { return clumpRegionIds_; }
     const std::map<int, PerClumpData>& GetPerClumpDataMap() const { return perClumpData_; }
@@ -236,7 +236,7 @@ public:
     int AddClumpAtStrandCentroid(const IHair& hair, const std::vector<int>& strands);
     // Appends one root position per strand (all strands without a list): the surface record, or (face -2, the
     // object-space root point) when the strand is off the surface or has no surface position.
-    void GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurfacePosition>& out,
+    void GetRootSurfacePositions(const IHair& hair, UnsetVector<MeshSurfacePosition>& out,
                                  const std::vector<int>* strands) const;
     // Empties the clumps, the root sample, the region ids and the per-clump overrides.
     void DeleteAllClumps();
@@ -283,11 +283,16 @@ public:
     // Points of positions (or of the listed ones): object-space positions as stored, surface positions on the
     // mesh's triangle (the mesh's vertex 0 for a face outside the mesh, not a number without a mesh). The mesh is
     // read on the calling thread only. True unless a range of many points converted in parallel threw (reported).
-    static bool SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                                         std::vector<Vector3>& out, const std::vector<int>* indices = nullptr);
-    // The same into a list whose new points only the conversion writes.
-    static bool SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                                         UnsetVector<Vector3>& out, const std::vector<int>* indices = nullptr);
+    // Positions and out are vectors of any allocator; out is sized to the points (an unset vector's new points are
+    // written by the conversion alone).
+    template <typename Positions, typename Points>
+    static bool SurfacePositionsToPoints(const Positions& positions, const IPolygonMeshSA* mesh, Points& out,
+                                         const std::vector<int>* indices = nullptr)
+    {
+        out.clear();
+        out.resize(indices != nullptr ? indices->size() : positions.size());
+        return ConvertSurfacePositions(MakeSpan(positions), mesh, out.data(), indices);
+    }
 
     // Clump patterns and round clumps ------------------------------------------------------------------------
 
@@ -331,7 +336,7 @@ private:
     // Grows each clump's root extent, across its frame, by the roots of its strands (rootClumps: each strand's clump,
     // -1 for none).
     void GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const UnsetVector<Vector3>& roots,
-                              const std::vector<int>& rootClumps);
+                              const UnsetVector<int>& rootClumps);
     // What attaches the strands to the clumps of their nearest stored roots: the tree of the stored roots, the
     // strands' root points and, in texture space, their search points, the stem guides of each stored root's clump
     // when hair parts are respected, how many candidates to search and the clumps of centre guide ids that override
@@ -350,11 +355,11 @@ private:
     // strand's root extent grows (-1 for none), searching in parallel. False when a range of strands threw
     // (reported).
     bool AttachRootsToClumps(const IHair& hair, const RootAttachment& attachment, TargetHairContext& context,
-                             std::vector<int>& rootClumps) const;
+                             UnsetVector<int>& rootClumps) const;
     // AttachRootsToClumps when every strand's root is the tree's point of its index, one candidate is searched and
     // neither guides nor hair parts choose: each strand takes the clump of the stored root nearest its own point.
     bool AttachRootsAtOwnPoints(const ClumpPointTree& tree, TargetHairContext& context,
-                                std::vector<int>& rootClumps) const;
+                                UnsetVector<int>& rootClumps) const;
     // Gives every clumped strand the nearest sub-clump of its clump, measured from its root point (roots holds one
     // a strand).
     void AssignSubClumps(TargetHairContext& context, const IPolygonMeshSA* mesh, const HairBaseSA* hairBase,
@@ -395,8 +400,11 @@ private:
     int GetFirstSubClump(int clumpIndex) const;
     const std::vector<int>& GetPatternList(int clumpIndex) const;
     // Search points of positions: texture coordinates with "useUvSpace", else 3D points. False on failure.
-    bool GetSearchPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+    bool GetSearchPoints(Span<const MeshSurfacePosition> positions, const IPolygonMeshSA* mesh,
                          UnsetVector<Vector3>& out) const;
+    // SurfacePositionsToPoints into out, which has room for a point a position (or a listed index).
+    static bool ConvertSurfacePositions(Span<const MeshSurfacePosition> positions, const IPolygonMeshSA* mesh,
+                                        Vector3* out, const std::vector<int>* indices);
     // Search points of every strand: per-strand texture coordinates of "uvMappingChannel" with "useUvSpace" (false
     // when they cannot be read, unless zerosWhenMissing), else root points.
     bool GetStrandSearchPoints(const IHair& hair, UnsetVector<Vector3>& out, bool zerosWhenMissing) const;
@@ -406,7 +414,8 @@ private:
 
     Span<IHair* const> clumpPatterns_;
     std::vector<int> clumpPatternStrandCounts_;
-    std::vector<MeshSurfacePosition> rootSurfacePositions_;
+    // Made without a serial pass over it, its block kept for the next sample of as many roots.
+    UnsetVector<MeshSurfacePosition> rootSurfacePositions_;
     std::vector<int> rootClosestClumpIndices_;
     std::vector<MeshSurfacePosition> clumpSurfacePositions_;
     std::vector<unsigned> clumpRegionIds_;
@@ -431,8 +440,8 @@ private:
 // Texture coordinates of surface positions in a mesh texture channel. False without a mesh (with the warning
 // "Cannot get texture coordinates because there is no distribution mesh available") or for a channel the mesh does
 // not have. Positions off the mesh give coordinates that are not numbers.
-bool GetTextureCoordinates(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                           std::vector<Vector3>& out, int textureChannel);
+bool GetTextureCoordinates(Span<const MeshSurfacePosition> positions, const IPolygonMeshSA* mesh,
+                           UnsetVector<Vector3>& out, int textureChannel);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -41,7 +41,7 @@ std::vector<int> AllStrands(const IHair& hair)
 // The members of list grouped by their keys (memberKeys[k] for list[k]), groups in increasing order of key, which
 // goes to groupKeys, members of a group in list order, when the keys span at most a few times as many values as
 // there are members: each key's slot in a table over the span, filled by counting. False, nothing done, otherwise.
-bool GroupByDenseKeys(const std::vector<int>& list, const std::vector<int>& memberKeys, std::vector<int>& groupKeys,
+bool GroupByDenseKeys(const std::vector<int>& list, const UnsetVector<int>& memberKeys, std::vector<int>& groupKeys,
                       std::vector<std::vector<int>>& groups)
 {
     if (list.empty())
@@ -90,7 +90,7 @@ bool GroupByDenseKeys(const std::vector<int>& list, const std::vector<int>& memb
 
 // GroupByDenseKeys for keys of any span: each member's group is found in a hash table first, so that every group
 // is made at its size.
-void GroupByKeys(const std::vector<int>& list, const std::vector<int>& memberKeys, std::vector<int>& groupKeys,
+void GroupByKeys(const std::vector<int>& list, const UnsetVector<int>& memberKeys, std::vector<int>& groupKeys,
                  std::vector<std::vector<int>>& groups)
 {
     std::unordered_map<int, int> slots;
@@ -137,9 +137,28 @@ void GroupByKeys(const std::vector<int>& list, const std::vector<int>& memberKey
     }
 }
 
+// The strands a creation method reads: the listed ones (entry k is (*list)[k]), or every strand without a list
+// (entry k is strand k, no list of them made).
+class StrandList
+{
+public:
+    StrandList(const IHair& hair, const std::vector<int>* list)
+        : list_(list)
+        , count_(list != nullptr ? int(list->size()) : std::max(hair.GetStrandCount(), 0))
+    {
+    }
+    int size() const { return count_; }
+    int operator[](int k) const { return list_ != nullptr ? (*list_)[std::size_t(k)] : k; }
+
+private:
+    const std::vector<int>* list_;
+    int count_;
+};
+
 // Every listed strand's first guide (-1 for none) from the entries the hair keeps in place, read in parallel
-// without the lock a range read takes; false, nothing done, when the hair keeps no such table.
-bool ReadFirstGuidesInPlace(const IHair& hair, const std::vector<int>& list, std::vector<int>& firstGuides)
+// without the lock a range read takes, into every entry of firstGuides (one a listed strand); false, nothing done,
+// when the hair keeps no such table.
+bool ReadFirstGuidesInPlace(const IHair& hair, const StrandList& list, UnsetVector<int>& firstGuides)
 {
     const CommonHairSA* common = dynamic_cast<const CommonHairSA*>(&hair);
     const unsigned* firstEntries = nullptr;
@@ -151,12 +170,12 @@ bool ReadFirstGuidesInPlace(const IHair& hair, const std::vector<int>& list, std
     }
     const int strandCount = hair.GetStrandCount();
     // A strand's entries run from its first entry to the next strand's; its first guide is that of its first.
-    static_cast<void>(ParallelFor(0, int(list.size()),
+    static_cast<void>(ParallelFor(0, list.size(),
                                   [&](int first, int last)
                                   {
                                       for (int k = first; k < last; ++k)
                                       {
-                                          const int strand = list[std::size_t(k)];
+                                          const int strand = list[k];
                                           int guide = -1;
                                           if (strand >= 0 && strand < strandCount)
                                           {
@@ -174,43 +193,46 @@ bool ReadFirstGuidesInPlace(const IHair& hair, const std::vector<int>& list, std
     return true;
 }
 
-// Every listed strand's first guide (-1 for none), read in ranges of consecutive strands.
-void ReadFirstGuides(const IHair& hair, const std::vector<int>& list, std::vector<int>& firstGuides)
+// Every listed strand's first guide (-1 for none), one a listed strand, read in ranges of consecutive strands. The
+// list is made in the parallel reading alone.
+void ReadFirstGuides(const IHair& hair, const StrandList& list, UnsetVector<int>& firstGuides)
 {
-    firstGuides.assign(list.size(), -1);
+    firstGuides = MakeUnsetVector<int>(std::size_t(list.size()));
     if (ReadFirstGuidesInPlace(hair, list, firstGuides))
     {
         return;
     }
-    static_cast<void>(ParallelFor(
-        0, int(list.size()),
-        [&](int first, int last)
-        {
-            std::vector<GuideDependency> dependencies;
-            for (int k = first; k < last;)
-            {
-                int run = 1;
-                while (k + run < last && list[std::size_t(k + run)] == list[std::size_t(k)] + run)
-                {
-                    ++run;
-                }
-                dependencies.assign(std::size_t(run), GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}});
-                if (!hair.GetGuideDependencies(list[std::size_t(k)], run, dependencies.data()))
-                {
-                    // Read one by one, as a strand outside the hair fails a range read.
-                    for (int r = 0; r < run; ++r)
+    static_cast<void>(
+        ParallelFor(0, list.size(),
+                    [&](int first, int last)
                     {
-                        dependencies[std::size_t(r)] = GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
-                        hair.GetGuideDependencies(list[std::size_t(k + r)], 1, &dependencies[std::size_t(r)]);
-                    }
-                }
-                for (int r = 0; r < run; ++r)
-                {
-                    firstGuides[std::size_t(k + r)] = dependencies[std::size_t(r)].guideIndices[0];
-                }
-                k += run;
-            }
-        }));
+                        // A range that throws keeps no guide.
+                        std::fill(firstGuides.begin() + first, firstGuides.begin() + last, -1);
+                        std::vector<GuideDependency> dependencies;
+                        for (int k = first; k < last;)
+                        {
+                            int run = 1;
+                            while (k + run < last && list[k + run] == list[k] + run)
+                            {
+                                ++run;
+                            }
+                            dependencies.assign(std::size_t(run), GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}});
+                            if (!hair.GetGuideDependencies(list[k], run, dependencies.data()))
+                            {
+                                // Read one by one, as a strand outside the hair fails a range read.
+                                for (int r = 0; r < run; ++r)
+                                {
+                                    dependencies[std::size_t(r)] = GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+                                    hair.GetGuideDependencies(list[k + r], 1, &dependencies[std::size_t(r)]);
+                                }
+                            }
+                            for (int r = 0; r < run; ++r)
+                            {
+                                firstGuides[std::size_t(k + r)] = dependencies[std::size_t(r)].guideIndices[0];
+                            }
+                            k += run;
+                        }
+                    }));
 }
 
 // Keys a block of the parallel passes over a list of keys takes.
@@ -294,7 +316,7 @@ private:
 
 // The distinct keys of a list whose keys span far more values than it has: each block of keys goes into a set of its
 // own in parallel, then the sets are joined and their few keys sorted.
-std::vector<int> DistinctSparseKeys(const std::vector<int>& keys)
+std::vector<int> DistinctSparseKeys(const UnsetVector<int>& keys)
 {
     const int count = int(keys.size());
     const int blockCount = (count + KeyBlock - 1) / KeyBlock;
@@ -329,7 +351,7 @@ std::vector<int> DistinctSparseKeys(const std::vector<int>& keys)
 }
 
 // The smallest and largest of the keys (at least one), block by block in parallel.
-std::pair<int, int> KeyRange(const std::vector<int>& keys)
+std::pair<int, int> KeyRange(const UnsetVector<int>& keys)
 {
     const int count = int(keys.size());
     const int blockCount = (count + KeyBlock - 1) / KeyBlock;
@@ -355,7 +377,7 @@ std::pair<int, int> KeyRange(const std::vector<int>& keys)
 }
 
 // The distinct keys, in increasing order.
-std::vector<int> DistinctKeys(const std::vector<int>& keys)
+std::vector<int> DistinctKeys(const UnsetVector<int>& keys)
 {
     std::vector<int> distinct;
     if (keys.empty())
@@ -402,7 +424,7 @@ std::vector<int> DistinctKeys(const std::vector<int>& keys)
 
 // The members of list grouped by their keys (memberKeys[k] for list[k]), groups in increasing order of key, which
 // goes to groupKeys, members of a group in list order.
-std::vector<std::vector<int>> GroupMembersByKeys(const std::vector<int>& list, const std::vector<int>& memberKeys,
+std::vector<std::vector<int>> GroupMembersByKeys(const std::vector<int>& list, const UnsetVector<int>& memberKeys,
                                                  std::vector<int>& groupKeys)
 {
     std::vector<std::vector<int>> groups;
@@ -440,7 +462,7 @@ unsigned RegionIdOf(const MeshSurfacePosition& position)
 }
 } // namespace
 
-void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurfacePosition>& out,
+void Clumper::GetRootSurfacePositions(const IHair& hair, UnsetVector<MeshSurfacePosition>& out,
                                       const std::vector<int>* strands) const
 {
     // Without a list, entry k is strand k: no list of every strand is made.
@@ -448,13 +470,14 @@ void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurface
     const auto strandAt = [&](int k) { return strands == nullptr ? k : (*strands)[std::size_t(k)]; };
     const bool hasSurface = hair.HasSurfaceDependency();
     const std::size_t start = out.size();
-    out.resize(start + std::size_t(listed), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
     if (listed == 0)
     {
         return;
     }
     // The strand transforms are brought up to date here, once, rather than by the first worker to read one.
     static_cast<void>(GetStrandToObjectTransform(hair, 0));
+    // The new records are written by the parallel reading alone.
+    out.resize(start + std::size_t(listed));
     // The records where the hair keeps them, when it does.
     const int strandCount = hair.GetStrandCount();
     const HairBaseSA* base = hasSurface ? AsHairBase(hair) : nullptr;
@@ -469,25 +492,27 @@ void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurface
         return hasSurface && hair.GetSurfaceDependencies(strand, 1, &position);
     };
     // Each strand writes only its own record; a range that threw keeps records off the mesh (reported).
-    static_cast<void>(
-        ParallelFor(0, listed,
-                    [&](int first, int last)
-                    {
-                        for (int k = first; k < last; ++k)
-                        {
-                            const int strand = strandAt(k);
-                            MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
-                            if (read(strand, position) && !position.IsOnStrand() && position.faceIndex >= 0 &&
-                                IsFinitePoint(position.barycentricCoordinate))
-                            {
-                                out[start + std::size_t(k)] = position;
-                                continue;
-                            }
-                            // Off the surface, or without a usable surface position: the
-                            // object-space root point.
-                            out[start + std::size_t(k)] = MeshSurfacePosition{-2, ReadRootPoint(hair, strand)};
-                        }
-                    }));
+    static_cast<void>(ParallelFor(
+        0, listed,
+        [&](int first, int last)
+        {
+            std::fill(out.begin() + std::ptrdiff_t(start) + first, out.begin() + std::ptrdiff_t(start) + last,
+                      MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+            for (int k = first; k < last; ++k)
+            {
+                const int strand = strandAt(k);
+                MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+                if (read(strand, position) && !position.IsOnStrand() && position.faceIndex >= 0 &&
+                    IsFinitePoint(position.barycentricCoordinate))
+                {
+                    out[start + std::size_t(k)] = position;
+                    continue;
+                }
+                // Off the surface, or without a usable surface position: the
+                // object-space root point.
+                out[start + std::size_t(k)] = MeshSurfacePosition{-2, ReadRootPoint(hair, strand)};
+            }
+        }));
 }
 
 void Clumper::SetRegionId(int clumpIndex, const MeshSurfacePosition& position)
@@ -745,11 +770,9 @@ void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, c
 
     // The strands (the listed ones, else all) by their first guide; each guide makes a clump, in increasing order
     // of its entry. A guide the guides do not have makes its clump at its strands' centroid: only then are the
-    // strands grouped.
-    const std::vector<int> all = strands == nullptr ? AllStrands(hair) : std::vector<int>();
-    const std::vector<int>& list = strands == nullptr ? all : *strands;
-    std::vector<int> firstGuides;
-    ReadFirstGuides(hair, list, firstGuides);
+    // strands grouped (and a list of every strand made).
+    UnsetVector<int> firstGuides;
+    ReadFirstGuides(hair, StrandList(hair, strands), firstGuides);
     const std::vector<int> centreIds = DistinctKeys(firstGuides);
     std::vector<int> guideIndices(centreIds.size(), -1);
     bool centroids = false;
@@ -760,7 +783,8 @@ void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, c
     }
     std::vector<int> groupKeys;
     const std::vector<std::vector<int>> groups =
-        centroids ? GroupMembersByKeys(list, firstGuides, groupKeys) : std::vector<std::vector<int>>();
+        centroids ? GroupMembersByKeys(strands != nullptr ? *strands : AllStrands(hair), firstGuides, groupKeys)
+                  : std::vector<std::vector<int>>();
     for (std::size_t g = 0; g < centreIds.size(); ++g)
     {
         if (guideIndices[g] >= 0)
@@ -912,17 +936,17 @@ void Clumper::UnclumpStrands(const IHair& hair, const std::vector<int>* strands,
     {
         return;
     }
-    std::vector<MeshSurfacePosition> positions;
+    UnsetVector<MeshSurfacePosition> positions;
     GetRootSurfacePositions(hair, positions, strands);
     UnsetVector<Vector3> points;
-    if (!GetSearchPoints(positions, mesh, points))
+    if (!GetSearchPoints(MakeSpan(positions), mesh, points))
     {
         return;
     }
     if (!rootSurfacePositions_.empty())
     {
         UnsetVector<Vector3> rootPoints;
-        if (!GetSearchPoints(rootSurfacePositions_, mesh, rootPoints))
+        if (!GetSearchPoints(MakeSpan(rootSurfacePositions_), mesh, rootPoints))
         {
             return;
         }

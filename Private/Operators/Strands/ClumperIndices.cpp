@@ -228,8 +228,8 @@ bool SharesGuide(const GuideDependency& a, const GuideDependency& b)
 }
 } // namespace
 
-bool GetTextureCoordinates(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                           std::vector<Vector3>& out, int textureChannel)
+bool GetTextureCoordinates(Span<const MeshSurfacePosition> positions, const IPolygonMeshSA* mesh,
+                           UnsetVector<Vector3>& out, int textureChannel)
 {
     out.clear();
     if (mesh == nullptr)
@@ -243,7 +243,7 @@ bool GetTextureCoordinates(const std::vector<MeshSurfacePosition>& positions, co
     }
     const int triangleCount = mesh->GetTriangleCount();
     const int coordinateCount = mesh->GetTextureCoordinateCount(textureChannel);
-    out.reserve(positions.size());
+    out.reserve(std::size_t(positions.size()));
     for (const MeshSurfacePosition& position : positions)
     {
         Vector3 coordinate(NotANumber, NotANumber, NotANumber);
@@ -268,15 +268,12 @@ bool GetTextureCoordinates(const std::vector<MeshSurfacePosition>& positions, co
     return true;
 }
 
-namespace
+bool Clumper::ConvertSurfacePositions(Span<const MeshSurfacePosition> positionSpan, const IPolygonMeshSA* mesh,
+                                      Vector3* out, const std::vector<int>* indices)
 {
-// Clumper::SurfacePositionsToPoints into either kind of list.
-template <typename Points>
-bool ConvertSurfacePositions(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh, Points& out,
-                             const std::vector<int>* indices)
-{
-    out.clear();
-    const int count = int(indices != nullptr ? indices->size() : positions.size());
+    const MeshSurfacePosition* positions = positionSpan.data();
+    const int positionCount = positionSpan.size();
+    const int count = indices != nullptr ? int(indices->size()) : positionCount;
     // Many points are made in parallel from the mesh's arrays, read here once: a host's mesh may only be read on
     // the calling thread. A few are made from the mesh directly.
     const bool inParallel = mesh != nullptr && count >= ParallelConversionPoints &&
@@ -285,23 +282,22 @@ bool ConvertSurfacePositions(const std::vector<MeshSurfacePosition>& positions, 
     const auto convert = [&](int i)
     {
         const int index = indices != nullptr ? (*indices)[std::size_t(i)] : i;
-        if (index < 0 || index >= int(positions.size()))
+        if (index < 0 || index >= positionCount)
         {
             return Vector3(NotANumber, NotANumber, NotANumber);
         }
-        const MeshSurfacePosition& position = positions[std::size_t(index)];
+        const MeshSurfacePosition& position = positions[index];
         if (IsObjectSpacePosition(position))
         {
             return position.barycentricCoordinate;
         }
         return reader.PointAt(position);
     };
-    out.resize(std::size_t(count));
     if (!inParallel)
     {
         for (int i = 0; i < count; ++i)
         {
-            out[std::size_t(i)] = convert(i);
+            out[i] = convert(i);
         }
         return true;
     }
@@ -312,7 +308,7 @@ bool ConvertSurfacePositions(const std::vector<MeshSurfacePosition>& positions, 
                            {
                                for (int i = first; i < last; ++i)
                                {
-                                   out[std::size_t(i)] = convert(i);
+                                   out[i] = convert(i);
                                }
                            });
     }
@@ -322,25 +318,11 @@ bool ConvertSurfacePositions(const std::vector<MeshSurfacePosition>& positions, 
                        {
                            for (int i = first; i < last; ++i)
                            {
-                               const MeshSurfacePosition& position = positions[std::size_t(i)];
-                               out[std::size_t(i)] = IsObjectSpacePosition(position) ? position.barycentricCoordinate
-                                                                                     : reader.ReadPointAt(position);
+                               const MeshSurfacePosition& position = positions[i];
+                               out[i] = IsObjectSpacePosition(position) ? position.barycentricCoordinate
+                                                                        : reader.ReadPointAt(position);
                            }
                        });
-}
-
-} // namespace
-
-bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                                       std::vector<Vector3>& out, const std::vector<int>* indices)
-{
-    return ConvertSurfacePositions(positions, mesh, out, indices);
-}
-
-bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
-                                       UnsetVector<Vector3>& out, const std::vector<int>* indices)
-{
-    return ConvertSurfacePositions(positions, mesh, out, indices);
 }
 
 bool Clumper::UsesUvSpace() const
@@ -357,17 +339,16 @@ int Clumper::GetUvMappingChannel() const
     return channel;
 }
 
-bool Clumper::GetSearchPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+bool Clumper::GetSearchPoints(Span<const MeshSurfacePosition> positions, const IPolygonMeshSA* mesh,
                               UnsetVector<Vector3>& out) const
 {
     if (UsesUvSpace())
     {
-        std::vector<Vector3> coordinates;
-        const bool read = GetTextureCoordinates(positions, mesh, coordinates, GetUvMappingChannel());
-        out.assign(coordinates.begin(), coordinates.end());
-        return read;
+        return GetTextureCoordinates(positions, mesh, out, GetUvMappingChannel());
     }
-    return SurfacePositionsToPoints(positions, mesh, out);
+    out.clear();
+    out.resize(std::size_t(positions.size()));
+    return ConvertSurfacePositions(positions, mesh, out.data(), nullptr);
 }
 
 bool Clumper::GetStrandSearchPoints(const IHair& hair, UnsetVector<Vector3>& out, bool zerosWhenMissing) const
@@ -424,7 +405,7 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     if (context.clumpStemStrandIndices_.empty())
     {
         UnsetVector<Vector3> clumpPoints;
-        if (!GetSearchPoints(clumpSurfacePositions_, mesh, clumpPoints))
+        if (!GetSearchPoints(MakeSpan(clumpSurfacePositions_), mesh, clumpPoints))
         {
             return false;
         }
@@ -437,7 +418,7 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     if (context.subClumpStemStrandIndices_.empty() && !subClumpSurfacePositions_.empty())
     {
         UnsetVector<Vector3> subPoints;
-        if (!GetSearchPoints(subClumpSurfacePositions_, mesh, subPoints))
+        if (!GetSearchPoints(MakeSpan(subClumpSurfacePositions_), mesh, subPoints))
         {
             return false;
         }
@@ -524,7 +505,7 @@ int Clumper::ChooseRootClump(const IHair& hair, int strand, const std::vector<Gu
 }
 
 void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFrames, const UnsetVector<Vector3>& roots,
-                                   const std::vector<int>& rootClumps)
+                                   const UnsetVector<int>& rootClumps)
 {
     // Each root across its clump's frame, worked out as its clump's extent grows by it; the extents grow in strand
     // order, so that they are the same for any number of threads.
@@ -647,7 +628,7 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
         return;
     }
     UnsetVector<Vector3> rootPoints;
-    if (!GetSearchPoints(rootSurfacePositions_, mesh, rootPoints))
+    if (!GetSearchPoints(MakeSpan(rootSurfacePositions_), mesh, rootPoints))
     {
         return;
     }
@@ -676,7 +657,7 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
         GetStrandSearchPoints(hair, strandSearchPoints, true);
     }
     UnsetVector<Vector3> roots;
-    std::vector<int> rootClumps;
+    UnsetVector<int> rootClumps;
     if (!ReadRootPoints(hair, roots))
     {
         context.targetHairClumpIndices_.clear();
@@ -706,12 +687,13 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
 }
 
 bool Clumper::AttachRootsToClumps(const IHair& hair, const RootAttachment& attachment, TargetHairContext& context,
-                                  std::vector<int>& rootClumps) const
+                                  UnsetVector<int>& rootClumps) const
 {
     const int strandCount = int(attachment.roots.size());
     const int clumpCount = GetClumpCount();
     context.targetHairClumpIndices_.assign(std::size_t(strandCount), std::make_pair(-1, -1));
-    rootClumps.assign(std::size_t(strandCount), -1);
+    // Written by the loops below alone, one entry a strand.
+    rootClumps = MakeUnsetVector<int>(std::size_t(strandCount));
     if (attachment.rootsAreTreePoints && attachment.candidateCount == 1 && attachment.rootGuides.empty() &&
         attachment.guideClumps == nullptr)
     {
@@ -721,6 +703,8 @@ bool Clumper::AttachRootsToClumps(const IHair& hair, const RootAttachment& attac
     return ParallelFor(0, strandCount,
                        [&](int first, int last)
                        {
+                           // Strands left without a clump grow no extent.
+                           std::fill(rootClumps.begin() + first, rootClumps.begin() + last, -1);
                            std::vector<int> candidates;
                            candidates.reserve(std::size_t(attachment.candidateCount));
                            for (int s = first; s < last; ++s)
@@ -770,7 +754,7 @@ bool Clumper::AttachRootsToClumps(const IHair& hair, const RootAttachment& attac
 }
 
 bool Clumper::AttachRootsAtOwnPoints(const ClumpPointTree& tree, TargetHairContext& context,
-                                     std::vector<int>& rootClumps) const
+                                     UnsetVector<int>& rootClumps) const
 {
     const int strandCount = int(rootClumps.size());
     const int clumpCount = GetClumpCount();
@@ -922,15 +906,15 @@ void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNe
         return;
     }
     UnsetVector<Vector3> candidatePoints;
-    if (!GetSearchPoints(candidatePositions, mesh, candidatePoints))
+    if (!GetSearchPoints(MakeSpan(candidatePositions), mesh, candidatePoints))
     {
         return;
     }
-    // All roots are new when the clumps are made anew: their positions are then read where they are.
-    const std::vector<MeshSurfacePosition> newRoots(
-        rootSurfacePositions_.begin() + (firstNewRoot > 0 ? firstNewRoot : rootCount), rootSurfacePositions_.end());
+    // The new roots' positions, read where they are.
+    const Span<const MeshSurfacePosition> newRoots(rootSurfacePositions_.data() + firstNewRoot,
+                                                   rootCount - firstNewRoot);
     UnsetVector<Vector3> rootPoints;
-    if (!GetSearchPoints(firstNewRoot > 0 ? newRoots : rootSurfacePositions_, mesh, rootPoints))
+    if (!GetSearchPoints(newRoots, mesh, rootPoints))
     {
         return;
     }
@@ -952,21 +936,25 @@ void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNe
 
     if (!useRegions)
     {
-        // The nearest clump of every root; when a range threw (reported), none of the new roots has a clump.
-        std::vector<int> nearest;
-        if (!FindNearestOfEach(tree, rootPoints, nearest))
+        // The nearest candidate of every new root, found into its entry, then the candidate's clump (the same when
+        // every clump is a candidate); when a range threw (reported), none of the new roots has a clump.
+        int* nearest = rootClosestClumpIndices_.data() + firstNewRoot;
+        if (!tree.FindNearestOfEach(MakeSpan(rootPoints), nearest))
         {
             std::fill(rootClosestClumpIndices_.begin() + firstNewRoot, rootClosestClumpIndices_.end(), -1);
             return;
         }
-        static_cast<void>(ParallelFor(0, int(nearest.size()),
+        if (candidateClumps == nullptr)
+        {
+            return;
+        }
+        static_cast<void>(ParallelFor(0, int(rootPoints.size()),
                                       [&](int first, int last)
                                       {
                                           for (int r = first; r < last; ++r)
                                           {
-                                              const int found = nearest[std::size_t(r)];
-                                              rootClosestClumpIndices_[std::size_t(firstNewRoot + r)] =
-                                                  found >= 0 ? candidateIndices[std::size_t(found)] : -1;
+                                              const int found = nearest[r];
+                                              nearest[r] = found >= 0 ? candidateIndices[std::size_t(found)] : -1;
                                           }
                                       }));
         return;

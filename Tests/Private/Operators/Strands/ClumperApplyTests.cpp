@@ -673,7 +673,7 @@ TEST(ClumperApply, FirstEvaluationOfStrandsStackedOnFewSpots)
     // The lowest-numbered clump made at each spot, known from the strand it was made at.
     std::vector<int> lowest(spots.size(), -1);
     const std::vector<MeshSurfacePosition>& clumpPositions = clumper.GetClumpSurfacePositions();
-    const std::vector<MeshSurfacePosition>& rootPositions = clumper.GetRootSurfacePositions();
+    const auto& rootPositions = clumper.GetRootSurfacePositions();
     for (int c = 0; c < 500; ++c)
     {
         for (std::size_t spot = 0; spot < spots.size(); ++spot)
