@@ -850,9 +850,9 @@ void CollisionDetection::LoadCapsuleSides()
     capsuleSides_.Load(manager_, capsuleIds);
 }
 
-std::unique_ptr<ContactConstraint> CollisionDetection::MakeContactConstraint(const ContactData& contact,
-                                                                             std::unique_ptr<ContactConstraint> spare,
-                                                                             const CapsuleSides* sides) const
+std::unique_ptr<ContactConstraint>
+CollisionDetection::MakeContactConstraint(const ContactData& contact, std::unique_ptr<ContactConstraint> spare,
+                                          const CapsuleSides* sides, const std::array<ParticleStore, 4>* stores) const
 {
     std::unique_ptr<ContactConstraint> constraint;
     float stiffness = contactStiffnessRigidBody_;
@@ -861,6 +861,13 @@ std::unique_ptr<ContactConstraint> CollisionDetection::MakeContactConstraint(con
     case ContactType_ParticleCollisionMesh:
         constraint = Renewed<ParticleCollisionMeshContactConstraint>(std::move(spare));
         stiffness = contactStiffnessParticleRigidBody_;
+        if (stores != nullptr)
+        {
+            auto& particle = static_cast<ParticleCollisionMeshContactConstraint&>(*constraint);
+            const bool made =
+                particle.initConstraint(manager_, contact, stiffness, (*stores)[GetEngineId(contact.id1)]);
+            return made ? std::move(constraint) : nullptr;
+        }
         break;
     case ContactType_CapsuleCapsule:
     {
@@ -1047,6 +1054,7 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
     {
         capsulePasses_.BeginGather(count, CurrentParticleStores());
     }
+    const std::array<ParticleStore, 4> stores = CurrentParticleStores();
     // Runs of whole blocks of the passes' lanes.
     const std::size_t runs = (count + ObjectBlock - 1) / ObjectBlock;
     ForEachBlock(runs, 1,
@@ -1057,7 +1065,7 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                      const std::size_t end = std::min(count, endRun * ObjectBlock);
                      for (std::size_t i = begin; i < end; ++i)
                      {
-                         made[i] = MakeContactConstraint(contacts[i], std::move(made[i]), sides);
+                         made[i] = MakeContactConstraint(contacts[i], std::move(made[i]), sides, &stores);
                          types[i] = static_cast<std::uint8_t>(contacts[i].type);
                          // Filed for the waves while the constraint is at hand.
                          madeBodies_[i] = made[i] ? made[i]->Bodies() : ContactBodies{};

@@ -167,10 +167,12 @@ private:
     void RemoveGoneObjects(const std::vector<std::uint8_t>& alive);
     /// The contact as a set-up constraint, in spare (a constraint of a past detection) when that is of the contact's
     /// type; null when its type is unknown or its set-up fails.
-    /// A capsule contact takes its capsules from sides when they hold both.
-    std::unique_ptr<ContactConstraint> MakeContactConstraint(const ContactData& contact,
-                                                             std::unique_ptr<ContactConstraint> spare = nullptr,
-                                                             const CapsuleSides* sides = nullptr) const;
+    /// A capsule contact takes its capsules from sides when they hold both; a particle's contact with a collider
+    /// takes the particle's engine store from stores (the engines' stores as the manager gives them now) when set.
+    std::unique_ptr<ContactConstraint>
+    MakeContactConstraint(const ContactData& contact, std::unique_ptr<ContactConstraint> spare = nullptr,
+                          const CapsuleSides* sides = nullptr,
+                          const std::array<ParticleStore, 4>* stores = nullptr) const;
     /// AddContactConstraints, capsule contacts taking their capsules from sides (null: from the manager).
     void AddContactConstraints(const std::vector<ContactData>& contacts, const CapsuleSides* sides);
     /// Reads every capsule for the set-up of this detection's capsule contacts.

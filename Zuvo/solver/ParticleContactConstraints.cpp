@@ -1,6 +1,7 @@
 #include "Zuvo/solver/ParticleContactConstraints.h"
 
 #include "NativeTools/Log.h"
+#include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/ISolverManager.h"
 
 namespace Zantiv
@@ -94,10 +95,21 @@ ContactBodies ParticleParticleContactConstraint::Bodies() const
 bool ParticleCollisionMeshContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,
                                                             float contactStiffness)
 {
+    return initConstraint(manager, contact, contactStiffness, manager.GetParticleStore(GetEngineId(contact.id1)));
+}
+
+bool ParticleCollisionMeshContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,
+                                                            float contactStiffness, const ParticleStore& store)
+{
     id1 = contact.id1;
     id2 = contact.id2;
     accumulatedNormalImpulse = 0.0f;
     stiffness = contactStiffness;
+    const std::uint32_t local = GetLocalId(id1);
+    const bool stored = local < store.count;
+    positionStore = stored ? store.positions + local : nullptr;
+    velocityStore = stored ? store.velocities + local : nullptr;
+    inverseMassStore = stored ? store.inverseMasses + local : nullptr;
     Zuvo_ParticleDescription collider{};
     manager.GetParticleDescription(id2, collider,
                                    ParticleInformation_Position | ParticleInformation_Velocity |
@@ -107,15 +119,25 @@ bool ParticleCollisionMeshContactConstraint::initConstraint(ISolverManager& mana
     frictionCoefficient = collider.frictionCoefficient;
     const PBD::RigidBodyState body = ColliderBody(
         ToVector3(collider.x), ToVector3(collider.v) + contact.surfaceVelocity, ToVector3(collider.angularVelocity));
-    return PBD::InitParticleRigidBodyContact(
-        manager.GetParticleInverseMass(id1), ToVector3(manager.GetParticleVelocity(id1)), body, contact.contactPoint1,
-        contact.contactPoint2, contact.normal, collider.restitutionCoefficient, data);
+    return PBD::InitParticleRigidBodyContact(InverseMass(manager), Velocity(manager), body, contact.contactPoint1,
+                                             contact.contactPoint2, contact.normal, collider.restitutionCoefficient,
+                                             data);
+}
+
+float ParticleCollisionMeshContactConstraint::InverseMass(ISolverManager& manager) const
+{
+    return inverseMassStore != nullptr ? *inverseMassStore : manager.GetParticleInverseMass(id1);
+}
+
+Vector3 ParticleCollisionMeshContactConstraint::Velocity(ISolverManager& manager) const
+{
+    return velocityStore != nullptr ? *velocityStore : ToVector3(manager.GetParticleVelocity(id1));
 }
 
 bool ParticleCollisionMeshContactConstraint::solveVelocityConstraint(ISolverManager& manager)
 {
-    const float w0 = manager.GetParticleInverseMass(id1);
-    const Vector3 v0 = ToVector3(manager.GetParticleVelocity(id1));
+    const float w0 = InverseMass(manager);
+    const Vector3 v0 = Velocity(manager);
     const PBD::RigidBodyState body = ColliderBody(ToVector3(manager.GetParticlePosition(id2)),
                                                   ToVector3(manager.GetParticleVelocity(id2)), Vector3::Zero());
     Vector3 dv0 = Vector3::Zero();
@@ -129,14 +151,21 @@ bool ParticleCollisionMeshContactConstraint::solveVelocityConstraint(ISolverMana
         {
             return ReportNotFinite();
         }
-        manager.SetParticleVelocity(id1, PBD::ToZuvo(Vector3(v0 + dv0)));
+        if (velocityStore != nullptr)
+        {
+            *velocityStore = Vector3(v0 + dv0);
+        }
+        else
+        {
+            manager.SetParticleVelocity(id1, PBD::ToZuvo(Vector3(v0 + dv0)));
+        }
     }
     return solved;
 }
 
 void ParticleCollisionMeshContactConstraint::ResolvePenetration(ISolverManager& manager, float fraction)
 {
-    MoveParticle(manager, id1, SeparateSides(fraction, manager.GetParticleInverseMass(id1), 0.0f).first);
+    MoveParticle(manager, id1, SeparateSides(fraction, InverseMass(manager), 0.0f).first, positionStore);
 }
 
 ContactBodies ParticleCollisionMeshContactConstraint::Bodies() const
@@ -145,6 +174,13 @@ ContactBodies ParticleCollisionMeshContactConstraint::Bodies() const
     bodies.Write(id1);
     bodies.Read(id2);
     return bodies;
+}
+
+void ParticleCollisionMeshContactConstraint::ForgetParticleStores()
+{
+    positionStore = nullptr;
+    velocityStore = nullptr;
+    inverseMassStore = nullptr;
 }
 
 } // namespace Zuvo

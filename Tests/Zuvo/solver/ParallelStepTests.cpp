@@ -6,6 +6,7 @@
 #include "Zuvo/solver/ContactSchedule.h"
 #include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/PBDSolver.h"
+#include "Zuvo/solver/ParticleContactConstraints.h"
 #include "Zuvo/solver/RigidContactConstraints.h"
 #include "Zuvo/solver/SolverManager.h"
 #include "Zuvo/solver/SolverParallelism.h"
@@ -406,7 +407,7 @@ TEST(ParallelStep, ContactPassesFollowParticlesMovedInMemoryAfterDetection)
     std::vector<Zuvo_ParticleDescription> more(5000, Particle(5.0f, 5.0f, 5.0f));
     const auto addParticles = [&](SolverManager& solver)
     { solver.CreateParticles(more.data(), std::uint32_t(more.size()), ParticleInformation_All, nullptr); };
-    for (const Scene scene : {Scene::SelfCollidingCapsules, Scene::CapsulesOnly})
+    for (const Scene scene : {Scene::ChainsOnSphere, Scene::SelfCollidingCapsules, Scene::CapsulesOnly})
     {
         for (const int movedAfterPass : {0, 1})
         {
@@ -531,6 +532,53 @@ TEST(ParallelStep, CapsulesReadOncePerDetectionSetContactsUpAsTheManagerDoes)
         ++compared;
     }
     EXPECT_GT(compared, 1500u);
+}
+
+TEST(ParallelStep, SphereContactsReachTheirParticlesInTheStoresAsThroughTheManager)
+{
+    // The set-up keeps where each contact's particle lives: a contact set up through the manager alone must come
+    // out the same, and passes over contacts that forgot the stores must give the same bits.
+    const auto stored = MakeScene(Scene::ChainsOnSphere);
+    const auto forgotten = MakeScene(Scene::ChainsOnSphere);
+    for (SolverManager* solver : {stored.get(), forgotten.get()})
+    {
+        solver->Step(Dt);
+        solver->GetCollisionDetection().DetectCollisions();
+    }
+    const auto& contacts = stored->GetCollisionDetection().GetContactConstraints();
+    ASSERT_GT(contacts.size(), 200u);
+    for (const auto& contact : contacts)
+    {
+        const auto& detected = static_cast<const Zantiv::Zuvo::ParticleCollisionMeshContactConstraint&>(*contact);
+        ASSERT_NE(detected.velocityStore, nullptr);
+        Zantiv::Zuvo::ContactData data;
+        data.type = Zantiv::Zuvo::ContactType_ParticleCollisionMesh;
+        data.id1 = detected.id1;
+        data.id2 = detected.id2;
+        data.contactPoint1 = detected.data.contactPoint0;
+        data.contactPoint2 = detected.data.contactPoint1;
+        data.normal = detected.data.normal;
+        Zantiv::Zuvo::ParticleCollisionMeshContactConstraint fromManager;
+        ASSERT_TRUE(fromManager.initConstraint(*stored, data, detected.stiffness));
+        EXPECT_EQ(std::memcmp(&fromManager.data, &detected.data, sizeof(detected.data)), 0);
+        EXPECT_EQ(fromManager.frictionCoefficient, detected.frictionCoefficient);
+        EXPECT_EQ(fromManager.velocityStore, detected.velocityStore);
+        EXPECT_EQ(fromManager.positionStore, detected.positionStore);
+        EXPECT_EQ(fromManager.inverseMassStore, detected.inverseMassStore);
+    }
+    for (const auto& contact : forgotten->GetCollisionDetection().GetContactConstraints())
+    {
+        contact->ForgetParticleStores();
+    }
+    for (SolverManager* solver : {stored.get(), forgotten.get()})
+    {
+        solver->GetCollisionDetection().ResolvePenetrations(Dt);
+        for (int pass = 0; pass < 5; ++pass)
+        {
+            solver->GetCollisionDetection().SolveContactConstraints();
+        }
+    }
+    EXPECT_TRUE(Snapshot(*stored) == Snapshot(*forgotten));
 }
 
 // A contact that touches what it is told to.
