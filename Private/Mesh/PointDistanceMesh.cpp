@@ -119,7 +119,12 @@ void PointDistanceMesh::Build(Use use)
 
 void PointDistanceMesh::BuildGrid() const
 {
-    std::call_once(gridOnce_, [this] { grid_ = std::make_unique<Geometry::ClosestTriangleGrid>(*mesh_); });
+    std::call_once(gridOnce_,
+                   [this]
+                   {
+                       grid_ = std::make_unique<Geometry::ClosestTriangleGrid>(*mesh_);
+                       builtGrid_.store(grid_.get(), std::memory_order_release);
+                   });
 }
 
 float PointDistanceMesh::GetClosestPoint(const Geometry::Vector3& point, Geometry::Vector3& closestPoint,
@@ -422,6 +427,10 @@ float PointDistanceMesh::TakeAnswer(const Geometry::AabbTree::ClosestTriangle& a
 
 const Geometry::ClosestTriangleGrid& PointDistanceMesh::Grid() const
 {
+    if (const Geometry::ClosestTriangleGrid* built = builtGrid_.load(std::memory_order_acquire))
+    {
+        return *built;
+    }
     BuildGrid();
     return *grid_;
 }

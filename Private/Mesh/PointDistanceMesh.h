@@ -8,6 +8,7 @@
 #include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <array>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -139,6 +140,8 @@ private:
     std::unique_ptr<Geometry::AabbTree> tree_;
     mutable std::once_flag gridOnce_;
     mutable std::unique_ptr<Geometry::ClosestTriangleGrid> grid_;
+    // The grid once built, for the queries to read without passing through the once flag each time.
+    mutable std::atomic<const Geometry::ClosestTriangleGrid*> builtGrid_{nullptr};
     Geometry::Transform transform_;
     Geometry::Transform inverseTransform_;
 };
