@@ -2,6 +2,7 @@
 // reach of each cell.
 #include "Geometry/Native/ClosestTriangleGrid.h"
 
+#include "Geometry/Native/KeptVectors.h"
 #include "Geometry/Native/TriangleDistanceEstimate.h"
 #include "NativeTools/ParallelFor.h"
 
@@ -29,6 +30,17 @@ struct ClosestTriangleGrid::FaceInfo
 
 namespace
 {
+
+// The kinds of arrays a grid keeps for the next grid built (see KeptVectors): its own and its build's.
+struct StartsKind;
+struct ListsKind;
+struct RowsKind;
+struct MarginsKind;
+struct InfosKind;
+struct ExtentsKind;
+struct ThinnessKind;
+struct RangesKind;
+struct CountsKind;
 
 // Cells are this many times the median triangle's longest box side, and reach a quarter of a cell beyond.
 constexpr double GridCellsPerExtent = 0.5;
@@ -141,11 +153,14 @@ ClosestTriangleGrid::ClosestTriangleGrid(const IndexedTriangles& mesh, AabbTree:
     {
         return;
     }
-    std::vector<FaceInfo> infos;
+    KeptScratch<FaceInfo, InfosKind> infoScratch;
+    std::vector<FaceInfo>& infos = infoScratch.vector;
     infos.reserve(count);
-    std::vector<float> extents;
+    KeptScratch<float, ExtentsKind> extentScratch;
+    std::vector<float>& extents = extentScratch.vector;
     extents.reserve(count);
-    std::vector<double> thinness;
+    KeptScratch<double, ThinnessKind> thinnessScratch;
+    std::vector<double>& thinness = thinnessScratch.vector;
     thinness.reserve(count);
     double scale = 0.0;
     for (std::size_t f = 0; f < count; ++f)
@@ -194,6 +209,7 @@ ClosestTriangleGrid::ClosestTriangleGrid(const IndexedTriangles& mesh, AabbTree:
     {
         return;
     }
+    faceMargins_ = KeptVectors<float, MarginsKind>::Take();
     faceMargins_.assign(count, std::numeric_limits<float>::infinity());
     // The rounding of the tree's and the grid's distances, as a few units in the last place of the coordinates,
     // grown by the triangle's thinness: its normal's direction and the sides it finds a point on round with it.
@@ -220,6 +236,14 @@ ClosestTriangleGrid::ClosestTriangleGrid(const IndexedTriangles& mesh, AabbTree:
     {
         faceMargins_.clear();
     }
+}
+
+ClosestTriangleGrid::~ClosestTriangleGrid()
+{
+    KeptVectors<std::uint32_t, StartsKind>::Keep(std::move(cellStart_));
+    KeptVectors<std::uint32_t, ListsKind>::Keep(std::move(cellFaces_));
+    KeptVectors<FaceRows, RowsKind>::Keep(std::move(faceRows_));
+    KeptVectors<float, MarginsKind>::Keep(std::move(faceMargins_));
 }
 
 bool ClosestTriangleGrid::Layout(const std::vector<FaceInfo>& faces, double cellSize)
@@ -264,7 +288,9 @@ bool ClosestTriangleGrid::Layout(const std::vector<FaceInfo>& faces, double cell
 void ClosestTriangleGrid::Fill(const std::vector<FaceInfo>& faces)
 {
     const long long cellCount = dims_[0] * dims_[1] * dims_[2];
-    std::vector<CellRange> ranges(faces.size());
+    KeptScratch<CellRange, RangesKind> rangeScratch;
+    std::vector<CellRange>& ranges = rangeScratch.vector;
+    ranges.resize(faces.size());
     double entries = 0.0;
     for (std::size_t i = 0; i < faces.size(); ++i)
     {
@@ -291,13 +317,16 @@ void ClosestTriangleGrid::Fill(const std::vector<FaceInfo>& faces)
             },
             layerGrain);
     };
-    std::vector<std::uint32_t> counts(std::size_t(cellCount), 0u);
+    KeptScratch<std::uint32_t, CountsKind> countScratch;
+    std::vector<std::uint32_t>& counts = countScratch.vector;
+    counts.assign(std::size_t(cellCount), 0u);
     if (!forLayers([&](std::size_t, std::size_t cell) { ++counts[cell]; }))
     {
         return;
     }
     FillRows(faces);
-    std::vector<std::uint32_t> cellStart(std::size_t(cellCount) + 1, 0u);
+    std::vector<std::uint32_t> cellStart = KeptVectors<std::uint32_t, StartsKind>::Take();
+    cellStart.resize(std::size_t(cellCount) + 1);
     std::size_t listed = 0;
     for (std::size_t cell = 0; cell < std::size_t(cellCount); ++cell)
     {
@@ -305,6 +334,7 @@ void ClosestTriangleGrid::Fill(const std::vector<FaceInfo>& faces)
         listed += (counts[cell] + 3) / 4 * 4;
     }
     cellStart[std::size_t(cellCount)] = std::uint32_t(listed);
+    cellFaces_ = KeptVectors<std::uint32_t, ListsKind>::Take();
     cellFaces_.assign(listed, paddingRow_);
     std::fill(counts.begin(), counts.end(), 0u); // now the entries filled per cell
     if (!forLayers([&](std::size_t i, std::size_t cell)
@@ -352,6 +382,7 @@ void ClosestTriangleGrid::ForCells(const CellRange& range, long long firstLayer,
 void ClosestTriangleGrid::FillRows(const std::vector<FaceInfo>& faces)
 {
     // The rows of the faces, then the row that pads the lists.
+    faceRows_ = KeptVectors<FaceRows, RowsKind>::Take();
     faceRows_.resize(faces.size() + 1);
     for (std::size_t i = 0; i < faces.size(); ++i)
     {

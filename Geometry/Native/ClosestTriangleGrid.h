@@ -33,6 +33,10 @@ public:
     /// query estimates at once, as for the tree: either gives the same answers bit for bit.
     explicit ClosestTriangleGrid(const IndexedTriangles& mesh,
                                  AabbTree::EstimateWidth width = AabbTree::EstimateWidth::Widest);
+    ClosestTriangleGrid(const ClosestTriangleGrid&) = delete;
+    ClosestTriangleGrid& operator=(const ClosestTriangleGrid&) = delete;
+    /// Leaves the grid's arrays for the next grid built to take (see KeptVectors).
+    ~ClosestTriangleGrid();
 
     /// A distance C such that the tree's distance from any point q to every triangle but face is at least
     /// C - |q - point|; -infinity when the grid cannot tell (a refused mesh, a point outside the grid or in a cell

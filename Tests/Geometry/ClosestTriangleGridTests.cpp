@@ -380,6 +380,54 @@ TEST(ClosestTriangleGrid, BuildDoesNotDependOnTheThreadCount)
     }
 }
 
+// Grids built one after another take the storage of the grids freed before them (larger, smaller and of other
+// meshes, with their lists and rows still in it): each gives the nearest triangles and clearances of the first grid
+// built over its mesh, bit for bit.
+TEST(ClosestTriangleGrid, GridsOnStorageLeftByOthersGiveTheSameAnswers)
+{
+    const IndexedTriangles meshes[] = {Sphere(16, 32, 1.0f, Vector3(0, 0, 0)), Terrain(40, 0.05f),
+                                       Sphere(32, 64, 1.0f, Vector3(0, 0, 0)), Scattered(7, 3000)};
+    std::vector<std::vector<Vector3>> points;
+    std::vector<std::vector<ClosestTriangleGrid::Nearest>> expected;
+    std::vector<std::vector<float>> expectedMargins;
+    const auto answers = [](const ClosestTriangleGrid& grid, const std::vector<Vector3>& at)
+    {
+        std::vector<ClosestTriangleGrid::Nearest> nearest(at.size());
+        grid.NearestListed(at.data(), at.size(), nearest.data());
+        return nearest;
+    };
+    const auto margins = [](const ClosestTriangleGrid& grid, const IndexedTriangles& mesh)
+    {
+        std::vector<float> all;
+        for (std::size_t face = 0; face < mesh.faces.size(); ++face)
+        {
+            all.push_back(grid.Margin(face));
+        }
+        return all;
+    };
+    for (const IndexedTriangles& mesh : meshes)
+    {
+        points.push_back(PointsNear(mesh, 41, 2000, 0.2f));
+        const ClosestTriangleGrid grid(mesh);
+        expected.push_back(answers(grid, points.back()));
+        expectedMargins.push_back(margins(grid, mesh));
+    }
+    const int order[] = {2, 0, 3, 1, 1, 2, 2, 3, 0};
+    for (const int m : order)
+    {
+        SCOPED_TRACE(testing::Message() << "mesh " << m);
+        const ClosestTriangleGrid grid(meshes[m]);
+        const std::vector<ClosestTriangleGrid::Nearest> nearest = answers(grid, points[std::size_t(m)]);
+        for (std::size_t i = 0; i < nearest.size(); ++i)
+        {
+            ASSERT_EQ(nearest[i].face, expected[std::size_t(m)][i].face) << i;
+            ASSERT_EQ(std::memcmp(&nearest[i].clearance, &expected[std::size_t(m)][i].clearance, sizeof(float)), 0)
+                << i;
+        }
+        EXPECT_TRUE(margins(grid, meshes[m]) == expectedMargins[std::size_t(m)]);
+    }
+}
+
 // Two copies of one triangle, and the edge two triangles share: the tree may answer with either, so the clearance
 // from one to the other is no more than their distances, and nothing is proved there.
 TEST(ClosestTriangleGrid, TiesProveNothing)
