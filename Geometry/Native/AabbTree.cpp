@@ -3,6 +3,9 @@
 #include "Geometry/Native/AabbTree.h"
 
 #include "Geometry/Native/TriangleDistanceEstimate.h"
+#include "NativeTools/ParallelFor.h"
+
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <array>
@@ -821,10 +824,64 @@ AabbTree::AabbTree(const IndexedTriangles& mesh, EstimateWidth width)
         return;
     }
     BuildInput input(mesh);
-    quads_.reserve(faceCount / (2 * BucketSize) + 1);
-    groups_.reserve(faceCount / 3 + 1);
+    const Slots size = SubtreeSize(faceCount, true);
+    quads_.resize(size.quad);
+    TriangleGroup unused;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto& corner : unused.corner)
+    {
+        for (auto& coordinate : corner)
+        {
+            std::fill(std::begin(coordinate), std::end(coordinate), nan);
+        }
+    }
+    std::fill(std::begin(unused.face), std::end(unused.face), NoFace);
+    groups_.resize(size.group, unused);
     Box box;
-    BuildQuad(0, faceCount, input, box);
+    BuildQuad(0, faceCount, input, box, Slots());
+}
+
+int AabbTree::ChildCounts(std::size_t count, std::size_t (&counts)[4])
+{
+    // As BuildQuad splits: two halves, the left one the smaller on odd counts, each split again when it holds more
+    // than a bucket.
+    if (count <= BucketSize)
+    {
+        counts[0] = count;
+        return 1;
+    }
+    int children = 0;
+    for (const std::size_t half : {count / 2, count - count / 2})
+    {
+        if (half > BucketSize)
+        {
+            counts[children++] = half / 2;
+            counts[children++] = half - half / 2;
+        }
+        else
+        {
+            counts[children++] = half;
+        }
+    }
+    return children;
+}
+
+AabbTree::Slots AabbTree::SubtreeSize(std::size_t count, bool isRoot)
+{
+    if (!isRoot && count <= BucketSize)
+    {
+        return Slots{0, (count + 3) / 4};
+    }
+    Slots size{1, 0};
+    std::size_t counts[4];
+    const int children = ChildCounts(count, counts);
+    for (int child = 0; child < children; ++child)
+    {
+        const Slots childSize = SubtreeSize(counts[child], false);
+        size.quad += childSize.quad;
+        size.group += childSize.group;
+    }
+    return size;
 }
 
 AabbTree::Box AabbTree::FaceBox(const IndexedTriangles& mesh, std::uint64_t face)
@@ -843,26 +900,17 @@ AabbTree::Box AabbTree::FaceBox(const IndexedTriangles& mesh, std::uint64_t face
     return box;
 }
 
-std::uint64_t AabbTree::BuildChild(std::size_t begin, std::size_t end, BuildInput& input, Box& box)
+std::uint64_t AabbTree::BuildChild(std::size_t begin, std::size_t end, BuildInput& input, Box& box, Slots slots)
 {
-    return end - begin > BucketSize ? BuildQuad(begin, end, input, box) : BuildBucket(begin, end, input, box);
+    return end - begin > BucketSize ? BuildQuad(begin, end, input, box, slots)
+                                    : BuildBucket(begin, end, input, box, slots);
 }
 
-std::uint64_t AabbTree::BuildBucket(std::size_t begin, std::size_t end, const BuildInput& input, Box& box)
+// Fills the bucket's groups, which the constructor made unused.
+std::uint64_t AabbTree::BuildBucket(std::size_t begin, std::size_t end, const BuildInput& input, Box& box, Slots slots)
 {
-    const std::size_t first = groups_.size();
+    const std::size_t first = slots.group;
     const std::size_t groupCount = (end - begin + 3) / 4;
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    TriangleGroup unused;
-    for (auto& corner : unused.corner)
-    {
-        for (auto& coordinate : corner)
-        {
-            std::fill(std::begin(coordinate), std::end(coordinate), nan);
-        }
-    }
-    std::fill(std::begin(unused.face), std::end(unused.face), NoFace);
-    groups_.resize(first + groupCount, unused);
     box = EmptyBox<Box>();
     for (std::size_t slot = begin; slot < end; ++slot)
     {
@@ -885,10 +933,9 @@ std::uint64_t AabbTree::BuildBucket(std::size_t begin, std::size_t end, const Bu
 
 // The node over [begin, end) takes the two halves of its range as children, each half of more than a bucket's
 // triangles by its own two halves; the root of a mesh that fits one bucket has that bucket alone.
-std::size_t AabbTree::BuildQuad(std::size_t begin, std::size_t end, BuildInput& input, Box& box)
+std::size_t AabbTree::BuildQuad(std::size_t begin, std::size_t end, BuildInput& input, Box& box, Slots slots)
 {
-    const std::size_t index = quads_.size();
-    quads_.emplace_back();
+    const std::size_t index = slots.quad;
     std::array<std::size_t, 5> edges{};
     int count = 0;
     edges[0] = begin;
@@ -910,15 +957,55 @@ std::size_t AabbTree::BuildQuad(std::size_t begin, std::size_t end, BuildInput& 
         edges[++count] = end;
     }
 
+    // Each child's subtree takes its slots after the ones before it; the children's ranges of faces are apart, so
+    // large subtrees are built side by side, each as it is built alone.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::array<Box, 4> childBoxes;
+    std::array<std::uint64_t, 4> children;
+    std::array<Slots, 4> childSlots;
+    Slots next{index + 1, slots.group};
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        childBoxes[std::size_t(lane)] = Box{Vector3(nan, nan, nan), Vector3(nan, nan, nan)};
+        children[std::size_t(lane)] = NoChild;
+        childSlots[std::size_t(lane)] = next;
+        if (lane < count)
+        {
+            const Slots size = SubtreeSize(edges[std::size_t(lane) + 1] - edges[std::size_t(lane)], false);
+            next.quad += size.quad;
+            next.group += size.group;
+        }
+    }
+    const auto buildChild = [&](int lane)
+    {
+        children[std::size_t(lane)] = BuildChild(edges[std::size_t(lane)], edges[std::size_t(lane) + 1], input,
+                                                 childBoxes[std::size_t(lane)], childSlots[std::size_t(lane)]);
+    };
+    if (end - begin > ParallelBuildSize && ParallelLoopsEnabled.load(std::memory_order_relaxed))
+    {
+        tbb::task_group group;
+        for (int lane = 1; lane < count; ++lane)
+        {
+            group.run([&buildChild, lane] { buildChild(lane); });
+        }
+        buildChild(0);
+        group.wait();
+    }
+    else
+    {
+        for (int lane = 0; lane < count; ++lane)
+        {
+            buildChild(lane);
+        }
+    }
+
     box = EmptyBox<Box>();
     for (int lane = 0; lane < 4; ++lane)
     {
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        Box childBox{Vector3(nan, nan, nan), Vector3(nan, nan, nan)};
-        std::uint64_t child = NoChild;
+        const Box& childBox = childBoxes[std::size_t(lane)];
+        const std::uint64_t child = children[std::size_t(lane)];
         if (lane < count)
         {
-            child = BuildChild(edges[lane], edges[lane + 1], input, childBox);
             Unite(box, childBox);
         }
         QuadNode& quad = quads_[index];

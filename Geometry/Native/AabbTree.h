@@ -143,9 +143,20 @@ private:
     /// How many searches FindClosestTriangles runs side by side (more gained nothing on a mesh of 100k triangles).
     static constexpr std::size_t SearchBatch = 4;
 
-    std::uint64_t BuildChild(std::size_t begin, std::size_t end, BuildInput& input, Box& box);
-    std::uint64_t BuildBucket(std::size_t begin, std::size_t end, const BuildInput& input, Box& box);
-    std::size_t BuildQuad(std::size_t begin, std::size_t end, BuildInput& input, Box& box);
+    /// Where a subtree's records go: its first quad node and its first triangle group (a subtree's quads and groups
+    /// follow one another in depth-first order, and how many it holds follows from its triangle count alone).
+    struct Slots
+    {
+        std::size_t quad = 0;
+        std::size_t group = 0;
+    };
+    /// Subtrees of more triangles than this build their children's subtrees in parallel.
+    static constexpr std::size_t ParallelBuildSize = 512;
+    static Slots SubtreeSize(std::size_t count, bool isRoot);
+    static int ChildCounts(std::size_t count, std::size_t (&counts)[4]);
+    std::uint64_t BuildChild(std::size_t begin, std::size_t end, BuildInput& input, Box& box, Slots slots);
+    std::uint64_t BuildBucket(std::size_t begin, std::size_t end, const BuildInput& input, Box& box, Slots slots);
+    std::size_t BuildQuad(std::size_t begin, std::size_t end, BuildInput& input, Box& box, Slots slots);
     static Box FaceBox(const IndexedTriangles& mesh, std::uint64_t face);
     IndexedTriangles CornerTriangles() const;
     Box BuildHeapNode(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input) const;

@@ -1,8 +1,10 @@
 #include "Geometry/Native/AabbTree.h"
 #include "Geometry/Native/ClosestPointOnTriangle.h"
+#include "NativeTools/ParallelFor.h"
 #include "Tests/Support/RunInterleaved.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace AabbTreeTests
@@ -701,6 +704,54 @@ TEST(AabbTree, AnswersKeepTheirExactBits)
                 alone[k] = tree.FindClosestTriangle(points[k]);
             }
             EXPECT_EQ(AnswerDigest(alone), c.digest) << c.name << " " << int(width);
+        }
+    }
+}
+
+// Large trees build their subtrees in parallel: built serially and on 1, 2 and 8 threads, a tree answers every point
+// bit for bit alike, on a sphere whose every triangle is listed twice (where the copy met first answers, so the
+// order of the triangles in the tree shows) and on meshes of sizes around each split.
+TEST(AabbTree, BuildDoesNotDependOnTheThreadCount)
+{
+    IndexedTriangles doubled = SphereSurface(24, 48);
+    const std::size_t faceCount = doubled.faces.size();
+    for (std::size_t face = 0; face < faceCount; ++face)
+    {
+        doubled.faces.push_back(doubled.faces[face]);
+    }
+    std::vector<IndexedTriangles> meshes = {doubled, RandomMesh(5, 513, 3.0f), RandomMesh(6, 2049, 3.0f),
+                                            RandomMesh(7, 4099, 3.0f)};
+    for (const IndexedTriangles& mesh : meshes)
+    {
+        SCOPED_TRACE(testing::Message() << mesh.faces.size() << " triangles");
+        std::mt19937 random(13);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::vector<Vector3> points;
+        for (int k = 0; k < 3000; ++k)
+        {
+            const Vector3 v = DrawVector(random, unit);
+            points.push_back(v * (1.0f + 0.05f * unit(random)) / std::max(v.length(), 0.01f));
+        }
+        std::uint64_t expected = 0;
+        for (const int threads : {0, 1, 2, 8})
+        {
+            SCOPED_TRACE(threads == 0 ? std::string("parallel loops off") : std::to_string(threads) + " threads");
+            Zantiv::ParallelLoopsEnabled = threads != 0;
+            std::unique_ptr<AabbTree> tree;
+            {
+                const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                                std::size_t(std::max(threads, 1)));
+                tree = std::make_unique<AabbTree>(mesh);
+            }
+            Zantiv::ParallelLoopsEnabled = true;
+            std::vector<AabbTree::ClosestTriangle> answers(points.size());
+            tree->FindClosestTriangles(points.data(), points.size(), answers.data());
+            const std::uint64_t digest = AnswerDigest(answers);
+            if (threads == 0)
+            {
+                expected = digest;
+            }
+            EXPECT_EQ(digest, expected);
         }
     }
 }
