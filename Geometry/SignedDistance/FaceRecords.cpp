@@ -11,13 +11,15 @@ void BuildFaceRecords(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F, cons
                       const Eigen::VectorXi& edgeSlotMap, double smallDoubleArea, FaceRecords& records)
 {
     const Eigen::Index faceCount = F.rows();
-    ResizeOnHugePages(records, std::size_t(faceCount));
+    ResizeOnHugePages(records.corners, std::size_t(faceCount));
+    ResizeOnHugePages(records.records, std::size_t(faceCount));
     ParallelRows(
         faceCount,
         [&](Eigen::Index f)
         {
-            FaceRecord& record = records[std::size_t(f)];
-            double* rows[3] = {record.a, record.b, record.c};
+            FaceCorners& corners = records.corners[std::size_t(f)];
+            FaceRecord& record = records.records[std::size_t(f)];
+            double* rows[3] = {corners.a, corners.b, corners.c};
             for (int k = 0; k < 3; ++k)
             {
                 for (int x = 0; x < 3; ++x)

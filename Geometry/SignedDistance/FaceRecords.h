@@ -1,6 +1,7 @@
-// A mesh's faces laid out for nearest-face searches: each face's three corners in one run of memory, which a search
-// measures, and beside them what deciding the sign of a distance reads of the face, so that a query reads few
-// runs of memory per face instead of a row of F and then three rows of V and of the normals.
+// A mesh's faces laid out for nearest-face searches: each face's three corners in one run of memory beside its
+// neighbours' in F, which a search measures, and apart from them what deciding the sign of a distance reads of the
+// face, so that a query reads few runs of memory per face instead of a row of F and then three rows of V and of the
+// normals, and the faces it only measures take no room for the sign.
 #pragma once
 
 #include <Eigen/Core>
@@ -11,14 +12,17 @@
 namespace Zantiv::Geometry
 {
 
-/// One face: its corners a, b and c (the rows of V its row of F names, x, y and z each) at the start of two cache
-/// lines, so that measuring the face reads them, and in the rest of the second line what the sign of a distance
-/// reads of the face besides its corners.
-struct alignas(64) FaceRecord
+/// One face's corners a, b and c (the rows of V its row of F names, x, y and z each).
+struct FaceCorners
 {
     double a[3];
     double b[3];
     double c[3];
+};
+
+/// What the sign of a distance reads of one face besides its corners, in one cache line.
+struct alignas(64) FaceRecord
+{
     /// The face's unit normal (its row of the face normals).
     double normal[3];
     /// The vertex of each corner (its row of F).
@@ -30,13 +34,17 @@ struct alignas(64) FaceRecord
     bool wellSized;
 };
 
-/// The records of every face of a mesh, in the order of its F.
-using FaceRecords = std::vector<FaceRecord>;
+/// The corners and sign records of every face of a mesh, in the order of its F.
+struct FaceRecords
+{
+    std::vector<FaceCorners> corners;
+    std::vector<FaceRecord> records;
+};
 
-/// Fills the records of the faces of V and F with their face normals and edgeSlotMap (entry c·M + f: the edge
-/// opposite corner c of face f); a face is well sized when GetDoubleAreaFromCorners of its corners exceeds
+/// Fills the corners and records of the faces of V and F with their face normals and edgeSlotMap (entry c·M + f:
+/// the edge opposite corner c of face f); a face is well sized when GetDoubleAreaFromCorners of its corners exceeds
 /// smallDoubleArea. F must hold valid rows of V and the normals must be those of V and F. Faces are spread over
-/// threads; the records do not depend on it.
+/// threads; the tables do not depend on it.
 ///
 /// Failure: std::bad_alloc when storage cannot be obtained, std::runtime_error when a parallel loop failed.
 void BuildFaceRecords(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F, const Eigen::MatrixX3d& faceNormals,

@@ -79,11 +79,11 @@ void BuildScene(SignedDistanceTree& tree)
 using Row = Eigen::Map<const Eigen::RowVector3d>;
 
 // The squared distance from q to face f by the tree's rule (TriangleBoxTree::FaceSquaredDistance), read from the
-// face's record.
+// face's corners.
 double MeasureFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, std::uint32_t f,
                    Eigen::RowVector3d& closest)
 {
-    const FaceRecord& corners = tree.faceRecords[f];
+    const FaceCorners& corners = tree.faceRecords.corners[f];
     return TriangleBoxTree::FaceSquaredDistance(q, Row(corners.a), Row(corners.b), Row(corners.c), closest);
 }
 
@@ -119,14 +119,15 @@ int FeatureAt(const Eigen::RowVector3d& b)
 void GetRecordSign(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, int f, const Eigen::RowVector3d& c,
                    double& sign, Eigen::RowVector3d& pseudonormal)
 {
-    const FaceRecord& data = tree.faceRecords[std::size_t(f)];
+    const FaceRecord& data = tree.faceRecords.records[std::size_t(f)];
     if (!data.wellSized)
     {
         GetPseudonormalSign(tree.V, tree.F, tree.faceNormals, tree.vertexNormals, tree.edgeNormals, tree.edgeSlotMap, q,
                             f, c, sign, pseudonormal);
         return;
     }
-    const int feature = FeatureAt(GetBarycentricCoordinates(c, Row(data.a), Row(data.b), Row(data.c)));
+    const FaceCorners& corners = tree.faceRecords.corners[std::size_t(f)];
+    const int feature = FeatureAt(GetBarycentricCoordinates(c, Row(corners.a), Row(corners.b), Row(corners.c)));
     if (feature >= kFirstCorner)
     {
         pseudonormal = tree.vertexNormals.row(data.vertices[feature - kFirstCorner]);
@@ -172,7 +173,7 @@ struct NearestFace
     std::uint32_t pending[BatchSize] = {};
     int pendingCount = 0;
 
-    // The hierarchy's visit: the face is fetched and measured with the next few, so that their records arrive
+    // The hierarchy's visit: the face is fetched and measured with the next few, so that their corners arrive
     // from memory together; the distance to beat shrinks a few visits late, which only lets more faces through.
     float operator()(std::uint32_t candidate)
     {
@@ -200,12 +201,12 @@ struct NearestFace
         pendingCount = 0;
     }
 
-    // Asks for the face's record (two cache lines) ahead of measuring it.
+    // Asks for the face's corners (at most two cache lines) ahead of measuring them.
     void Prefetch(std::uint32_t candidate) const
     {
-        const FaceRecord& record = tree.faceRecords[candidate];
-        __builtin_prefetch(&record);
-        __builtin_prefetch(&record.c[2]);
+        const FaceCorners& corners = tree.faceRecords.corners[candidate];
+        __builtin_prefetch(corners.a);
+        __builtin_prefetch(&corners.c[2]);
     }
 
     void Measure(std::uint32_t candidate)
@@ -214,6 +215,8 @@ struct NearestFace
         const double d = MeasureFace(tree, q, candidate, point);
         if (d < squaredDistance)
         {
+            // The sign reads the record of the face found last: it arrives while the search goes on.
+            __builtin_prefetch(&tree.faceRecords.records[candidate]);
             squaredDistance = d;
             face = int(candidate);
             closest = point;
@@ -273,7 +276,7 @@ struct NearestFace
     // The squared distance from q to the box of the face's corners.
     double BoxSquaredDistance(std::uint32_t candidate) const
     {
-        const FaceRecord& corners = tree.faceRecords[candidate];
+        const FaceCorners& corners = tree.faceRecords.corners[candidate];
 #if defined(__SSE2__)
         // x and y side by side, then z: the same operations and sums as the loop below.
         const __m128d a = _mm_loadu_pd(corners.a);
@@ -316,7 +319,7 @@ float MeasureNearVertex(const SignedDistanceTree& tree, const float point[3], Ne
         return std::numeric_limits<float>::infinity();
     }
     const NearVertexGrid::Triangles near = tree.nearVertices->TrianglesNear(point);
-    // The records are far apart in memory: fetch them all before measuring the first.
+    // The faces are far apart in memory: fetch them all before measuring the first.
     for (const std::uint32_t* f = near.begin; f != near.end; ++f)
     {
         nearest.Prefetch(*f);
@@ -435,7 +438,7 @@ void Answer(const SignedDistanceTree& tree, const Eigen::MatrixX3d& P, bool thro
         }
         double sign = 1.0;
         Eigen::RowVector3d pseudonormal;
-        if (throughScene && !tree.faceRecords.empty())
+        if (throughScene && !tree.faceRecords.records.empty())
         {
             GetRecordSign(tree, q, face, closest, sign, pseudonormal);
         }

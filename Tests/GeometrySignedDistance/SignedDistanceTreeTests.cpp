@@ -554,7 +554,7 @@ TEST(SignedDistanceTreeTest, LargeMeshOnHugePagesAnswersAsTheTree)
     ASSERT_EQ(torus.F.rows(), 65536);
     const auto tree = Prepared(torus);
     ASSERT_NE(tree->nearVertices, nullptr);
-    ASSERT_GE(tree->faceRecords.size() * sizeof(FaceRecord), std::size_t(4) << 20);
+    ASSERT_GE(tree->faceRecords.corners.size() * sizeof(FaceCorners), std::size_t(4) << 20);
     ASSERT_GE(tree->nearVertices->GetMemoryBytes(), std::size_t(4) << 20);
     std::mt19937 random(37);
     const Eigen::MatrixX3d points = QueryPoints(torus, random, 900, -1.5, 1.5);
