@@ -4,6 +4,8 @@
 // normals, and the faces it only measures take no room for the sign.
 #pragma once
 
+#include "Geometry/SignedDistance/HugePageArrays.h"
+
 #include <Eigen/Core>
 
 #include <cstddef>
@@ -37,8 +39,8 @@ struct alignas(64) FaceRecord
 /// The corners and sign records of every face of a mesh, in the order of its F.
 struct FaceRecords
 {
-    std::vector<FaceCorners> corners;
-    std::vector<FaceRecord> records;
+    HugePageVector<FaceCorners> corners;
+    HugePageVector<FaceRecord> records;
 };
 
 /// Fills the corners and records of the faces of V and F with their face normals and edgeSlotMap (entry c·M + f:

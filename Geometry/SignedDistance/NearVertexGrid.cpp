@@ -168,7 +168,7 @@ struct NearVertexGrid::Build
                 }
             }
         }
-        std::vector<std::uint32_t>& blocks = grid.blocks_;
+        HugePageVector<std::uint32_t>& blocks = grid.blocks_;
         ResizeOnHugePages(blocks, words);
         return ParallelFor(
             0, int(vertexCount),

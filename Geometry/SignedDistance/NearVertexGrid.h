@@ -3,6 +3,8 @@
 // names the triangles around that vertex; the least distance to any of them bounds the nearest distance from above.
 #pragma once
 
+#include "Geometry/SignedDistance/HugePageArrays.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,11 +63,11 @@ private:
     float inverseCell_ = 0.0f;
     std::size_t dims_[3] = {0, 0, 0};
     /// The block of the vertex each cell keeps, cells in x-fastest order.
-    std::vector<std::uint32_t> cellBlocks_;
+    HugePageVector<std::uint32_t> cellBlocks_;
     /// One block of words per vertex with triangles, so that a walk's step reads one run of memory: the vertex's
     /// position (three float words), its neighbour and triangle counts, then per neighbour its position and block,
     /// then its triangles.
-    std::vector<std::uint32_t> blocks_;
+    HugePageVector<std::uint32_t> blocks_;
 };
 
 } // namespace Zantiv::Geometry
