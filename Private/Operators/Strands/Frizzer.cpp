@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -230,10 +231,22 @@ void Frizzer::PrepareKeptNoise(const StrandOffsets& layout)
     }
     const std::size_t values = 2 * std::size_t(std::max(hair_->GetVertexCount(), 0));
     const std::size_t phases = 2 * std::size_t(layout.GetStrandCount());
-    if (keptNoise_.size() != values || keptPhases_.size() != phases)
+    if (keptNoise_.size() == values && keptPhases_.size() == phases)
+    {
+        return;
+    }
+    try
     {
         keptNoise_.resize(values);
         keptPhases_.assign(phases, std::numeric_limits<double>::quiet_NaN());
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The kept noise only saves time: without room for it the strands' noise is evaluated as on a first
+        // application.
+        keepsNoise_ = false;
+        keptNoise_ = UnsetVector<float>();
+        keptPhases_ = UnsetVector<double>();
     }
 }
 

@@ -134,8 +134,9 @@ private:
     // layout (the hair's table of it) and the scale stay the same, as when a host evaluates the stack again after a
     // parameter change upstream: per vertex its two signals' values before the amounts (strand s's first signal at
     // twice its first vertex, the second after it), valid for a strand whose phases are still those in
-    // keptPhases_ (two per strand, NaN until written). Kept from the second application to the same layout on, so
-    // that a hair frizzed once pays nothing for it.
+    // keptPhases_ (two per strand, NaN until written): 8 bytes a point and 16 a strand. Kept from the second
+    // application to the same layout on, so that a hair frizzed once pays nothing for it; without room for them
+    // the application evaluates the noise as a first one does.
     StrandOffsets keptLayout_;
     float keptScale_ = 0.0f;
     bool keepsNoise_ = false;
