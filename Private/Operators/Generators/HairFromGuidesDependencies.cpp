@@ -78,7 +78,12 @@ Vector3 PositionOnMesh(const MeshArrays& mesh, const MeshSurfacePosition& positi
     {
         return FarAway;
     }
-    return b[0] * mesh.Corner(face, 0) + b[1] * mesh.Corner(face, 1) + b[2] * mesh.Corner(face, 2);
+    // Component by component as b[0] * c0 + b[1] * c1 + b[2] * c2 sums them, without the vectors in between.
+    const Vector3& c0 = mesh.Corner(face, 0);
+    const Vector3& c1 = mesh.Corner(face, 1);
+    const Vector3& c2 = mesh.Corner(face, 2);
+    return Vector3(b[0] * c0[0] + b[1] * c1[0] + b[2] * c2[0], b[0] * c0[1] + b[1] * c1[1] + b[2] * c2[1],
+                   b[0] * c0[2] + b[1] * c1[2] + b[2] * c2[2]);
 }
 
 // Texture coordinates (u, v, 0) of surface positions in a valid mesh channel; (0, 0, 0) off the mesh, the far
@@ -361,8 +366,9 @@ struct HairFromGuidesGenerator::DependencyPass
     void PlaceRootsInSearchSpace();
     // The guides filed by their circles, over the mesh's box on the mesh and over the roots' box in texture space.
     void BuildCircleGrid();
-    // The first and last points of the guides and their directions, for guide proximity and automatic partings.
-    void ReadGuideEnds();
+    // The first and last points of the guides and their directions, for guide proximity and automatic partings;
+    // false when a block of guides threw (reported).
+    bool ReadGuideEnds();
     // A triangulation of the guides for barycentric weights, unless they stand on the mesh's vertices or it
     // cannot be made.
     void TriangulateGuides();
@@ -603,40 +609,43 @@ void HairFromGuidesGenerator::DependencyPass::BuildCircleGrid()
     circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, low, high);
 }
 
-void HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
+bool HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
 {
     if (!generator.autoPart_ && !useProximity)
     {
-        return;
+        return true;
     }
     guideFirstPoints.resize(std::size_t(guideCount));
     guideLastPoints.resize(std::size_t(guideCount));
+    guideDirections.resize(generator.autoPart_ ? std::size_t(guideCount) : 0u);
     std::vector<int> pointCounts(static_cast<std::size_t>(guideCount), 0);
     if (!guides.GetStrandPointCounts(0, guideCount, pointCounts.data()))
     {
         std::fill(pointCounts.begin(), pointCounts.end(), 0);
     }
-    for (int g = 0; g < guideCount; ++g)
-    {
-        const int n = pointCounts[std::size_t(g)];
-        Vector3& firstPoint = guideFirstPoints[std::size_t(g)];
-        Vector3& lastPoint = guideLastPoints[std::size_t(g)];
-        if (n <= 0 || !guides.GetStrandPoints(g, 0, 1, &firstPoint, CoordinateSpace_Object) ||
-            !guides.GetStrandPoints(g, n - 1, 1, &lastPoint, CoordinateSpace_Object))
+    // Blocks of guides on several threads, each guide's ends read on their own.
+    return ParallelFor(
+        0, guideCount,
+        [&](int first, int last)
         {
-            firstPoint = guidePositions[std::size_t(g)];
-            lastPoint = firstPoint;
-        }
-    }
-    if (generator.autoPart_)
-    {
-        guideDirections.resize(std::size_t(guideCount));
-        for (int g = 0; g < guideCount; ++g)
-        {
-            guideDirections[std::size_t(g)] =
-                (guideLastPoints[std::size_t(g)] - guideFirstPoints[std::size_t(g)]).Normalized();
-        }
-    }
+            for (int g = first; g < last; ++g)
+            {
+                const int n = pointCounts[std::size_t(g)];
+                Vector3& firstPoint = guideFirstPoints[std::size_t(g)];
+                Vector3& lastPoint = guideLastPoints[std::size_t(g)];
+                if (n <= 0 || !guides.GetStrandPoints(g, 0, 1, &firstPoint, CoordinateSpace_Object) ||
+                    !guides.GetStrandPoints(g, n - 1, 1, &lastPoint, CoordinateSpace_Object))
+                {
+                    firstPoint = guidePositions[std::size_t(g)];
+                    lastPoint = firstPoint;
+                }
+                if (!guideDirections.empty())
+                {
+                    guideDirections[std::size_t(g)] = (lastPoint - firstPoint).Normalized();
+                }
+            }
+        },
+        64);
 }
 
 void HairFromGuidesGenerator::DependencyPass::TriangulateGuides()
@@ -1318,7 +1327,10 @@ bool HairFromGuidesGenerator::DependencyPass::PrepareGuides()
     {
         return false;
     }
-    ReadGuideEnds();
+    if (!ReadGuideEnds())
+    {
+        return false;
+    }
     TriangulateGuides();
     if (!FindNearestGuidesOfVertices() || !ComputeCircleRadii())
     {
