@@ -1036,19 +1036,23 @@ bool HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* ent
     // Each block of entries finds its own guides.
     const auto find = [&](int first, int last)
     {
+        if (tabled)
+        {
+            // One pass: the table gives an index below guideCount or -1, which needs no clamping.
+            for (int e = first; e < last; ++e)
+            {
+                const int reference = pass.entries[std::size_t(e)].guideIndex;
+                entryIds[e] = reference;
+                entryGuides[e] = table.Find(unsigned(reference));
+            }
+            return;
+        }
         for (int e = first; e < last; ++e)
         {
             entryIds[e] = pass.entries[std::size_t(e)].guideIndex;
         }
         int* found = entryGuides + first;
-        if (tabled)
-        {
-            for (int e = first; e < last; ++e)
-            {
-                found[e - first] = table.Find(unsigned(pass.entries[std::size_t(e)].guideIndex));
-            }
-        }
-        else if (ids)
+        if (ids)
         {
             unsigned references[RootBlock];
             for (int e = first; e < last; ++e)
