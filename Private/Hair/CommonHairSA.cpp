@@ -48,7 +48,7 @@ bool RunInHairBlocks(int count, const Body& body)
 
 // Whether writing newIds from strand first on would change an id: a new id of -1 keeps an existing id (and gives 0
 // to a strand without one). Checked in parallel blocks for many ids.
-bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
+bool StrandIdsWouldChange(const UnsetVector<unsigned>& ids, int first, Span<const unsigned> newIds)
 {
     const unsigned none = unsigned(-1);
     std::atomic<bool> changes{false};
@@ -756,8 +756,17 @@ void CommonHairSA::SetUsesStrandIds(bool on)
 void CommonHairSA::ResizeStrandIdList(int count)
 {
     // The same count changes nothing: ids shared with another hair stay shared.
-    if (std::size_t(std::max(count, 0)) == strandIds_.Read().size())
+    const std::size_t size = std::size_t(std::max(count, 0));
+    const std::size_t oldSize = strandIds_.Read().size();
+    if (size == oldSize)
     {
+        return;
+    }
+    // Growing adds strands without an id (-1), which the map never holds: they are set in parallel blocks, as the
+    // other per-strand arrays grow, and the map stays as it is.
+    if (size > oldSize)
+    {
+        ResizeFilled(strandIds_.Write(), size, unsigned(-1));
         return;
     }
     if (strandIdMapValid_.load())
@@ -765,7 +774,7 @@ void CommonHairSA::ResizeStrandIdList(int count)
         ResizeStrandIds(strandIds_.Write(), strandIdsToIndices_.Write(), count);
         return;
     }
-    strandIds_.Write().resize(std::size_t(std::max(count, 0)), unsigned(-1));
+    strandIds_.Write().resize(size);
 }
 
 const std::unordered_map<unsigned, int>& CommonHairSA::GetStrandIdMap() const
@@ -786,7 +795,7 @@ void CommonHairSA::EnsureStrandIdMap() const
         return;
     }
     // Every id is distinct (the writes that leave the map out of date check it), so each enters the map once.
-    const std::vector<unsigned>& ids = strandIds_.Read();
+    const UnsetVector<unsigned>& ids = strandIds_.Read();
     std::unordered_map<unsigned, int> map;
     map.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -819,7 +828,7 @@ bool CommonHairSA::WriteDistinctStrandIds(int first, Span<const unsigned> ids)
 
 bool CommonHairSA::GetStrandIds(int first, int count, unsigned* out) const
 {
-    const std::vector<unsigned>& ids = strandIds_.Read();
+    const UnsetVector<unsigned>& ids = strandIds_.Read();
     if (!IsRange(first, count, ids.size()) || (count > 0 && out == nullptr))
     {
         return false;
@@ -830,7 +839,7 @@ bool CommonHairSA::GetStrandIds(int first, int count, unsigned* out) const
 
 const unsigned* CommonHairSA::GetStrandIdsInPlace(int first, int count) const
 {
-    const std::vector<unsigned>& ids = strandIds_.Read();
+    const UnsetVector<unsigned>& ids = strandIds_.Read();
     if (count <= 0 || !IsRange(first, count, ids.size()))
     {
         return nullptr;
@@ -866,7 +875,7 @@ bool CommonHairSA::ShareStrandIdsOf(const CommonHairSA& source)
     {
         return true;
     }
-    const std::vector<unsigned>& ids = source.strandIds_.Read();
+    const UnsetVector<unsigned>& ids = source.strandIds_.Read();
     if (!hasStrandIds_ || !source.hasStrandIds_ || ids.size() != strandIds_.Read().size())
     {
         return false;

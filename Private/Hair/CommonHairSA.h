@@ -192,7 +192,7 @@ protected:
     std::vector<StrandChannelInformation> perStrandDataDescriptions_;
     Core::Shared<std::vector<float>> perStrandData_;
     Core::Shared<UnsetVector<float>> vertexWidths_;
-    Core::Shared<std::vector<unsigned>> strandIds_;
+    Core::Shared<UnsetVector<unsigned>> strandIds_;
     Core::Shared<std::unordered_map<unsigned, int>> strandIdsToIndices_;
     Core::Shared<std::vector<unsigned>> selectedStrandIds_;
     Core::Shared<std::vector<unsigned>> hiddenStrandIds_;

@@ -103,7 +103,7 @@ std::uint64_t Fnv1a(std::uint32_t value)
 
 // The topology hash's fold over the strand ids. Each id's term is worked out in parallel blocks for many strands;
 // the fold takes the hash so far at every step, so only it runs in strand order.
-std::uint64_t HashStrandIds(const std::vector<unsigned>& ids)
+std::uint64_t HashStrandIds(const UnsetVector<unsigned>& ids)
 {
     constexpr std::size_t parallelFrom = 16384;
     std::uint64_t hash = 0;
@@ -280,7 +280,7 @@ void CommonHairSA::CompactStrandIds(const std::vector<std::uint8_t>& removedStra
         return;
     }
     EnsureStrandIdMap();
-    std::vector<unsigned>& ids = strandIds_.Write();
+    UnsetVector<unsigned>& ids = strandIds_.Write();
     std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Write();
     for (std::size_t strand = 0; strand < ids.size() && strand < removedStrands.size(); ++strand)
     {
@@ -363,7 +363,7 @@ std::uint64_t CommonHairSA::ComputeTopologyHash() const
     std::uint64_t hash = 0;
     if (hasStrandIds_)
     {
-        const std::vector<unsigned>& ids = strandIds_.Read();
+        const UnsetVector<unsigned>& ids = strandIds_.Read();
         hash = ids.size() < StrandIdFoldMemo::KeptFrom ? HashStrandIds(ids) : idFoldMemo_.Get(ids, HashStrandIds);
     }
     const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();

@@ -17,7 +17,7 @@ namespace Hirsuvel
 namespace
 {
 // Whether a and b hold the same elements; large arrays are compared in parallel blocks. Cannot fail.
-bool IdArraysEqual(const UnsetVector<unsigned>& a, const std::vector<unsigned>& b)
+bool IdArraysEqual(const UnsetVector<unsigned>& a, const UnsetVector<unsigned>& b)
 {
     if (a.size() != b.size())
     {
@@ -49,7 +49,7 @@ bool IdArraysEqual(const UnsetVector<unsigned>& a, const std::vector<unsigned>& 
 }
 } // namespace
 
-std::uint64_t StrandIdFoldMemo::Get(const std::vector<unsigned>& ids, Fold fold)
+std::uint64_t StrandIdFoldMemo::Get(const UnsetVector<unsigned>& ids, Fold fold)
 {
     std::lock_guard<std::mutex> guard(lock_);
     // The holder of the lock waits for its own parallel blocks only: it takes up no outer work that may ask for
@@ -57,7 +57,7 @@ std::uint64_t StrandIdFoldMemo::Get(const std::vector<unsigned>& ids, Fold fold)
     return tbb::this_task_arena::isolate([&] { return GetLocked(ids, fold); });
 }
 
-std::uint64_t StrandIdFoldMemo::GetLocked(const std::vector<unsigned>& ids, Fold fold)
+std::uint64_t StrandIdFoldMemo::GetLocked(const UnsetVector<unsigned>& ids, Fold fold)
 {
     if (known_ && IdArraysEqual(keptIds_, ids))
     {

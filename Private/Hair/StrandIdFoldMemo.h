@@ -20,15 +20,15 @@ public:
     // Below this many ids the fold is cheaper than keeping and comparing a copy.
     static constexpr std::size_t KeptFrom = 16384;
 
-    using Fold = std::uint64_t (*)(const std::vector<unsigned>& ids);
+    using Fold = std::uint64_t (*)(const UnsetVector<unsigned>& ids);
 
     // fold(ids): the kept value when ids equal, element for element, the ids it was last worked out from; otherwise
     // worked out now and kept with a copy of ids. May be called from several threads at once. Propagates what fold
     // throws and allocation failures; nothing is kept then, and the next call folds again.
-    std::uint64_t Get(const std::vector<unsigned>& ids, Fold fold);
+    std::uint64_t Get(const UnsetVector<unsigned>& ids, Fold fold);
 
 private:
-    std::uint64_t GetLocked(const std::vector<unsigned>& ids, Fold fold);
+    std::uint64_t GetLocked(const UnsetVector<unsigned>& ids, Fold fold);
 
     std::mutex lock_;
     bool known_ = false;

@@ -57,8 +57,8 @@ inline int HashIntTriple(int a, int b, int c)
 
 // Resizes the id list to newCount. Ids dropped by shrinking leave the map (a new count of 0 clears it); entries
 // added by growing are -1 (no id) and are not entered in the map. A negative count is taken as 0.
-template <typename Id>
-void ResizeStrandIds(std::vector<Id>& strandIds, std::unordered_map<Id, int>& idToIndex, int newCount)
+template <typename Id, typename Allocator>
+void ResizeStrandIds(std::vector<Id, Allocator>& strandIds, std::unordered_map<Id, int>& idToIndex, int newCount)
 {
     if (newCount < 0)
     {

@@ -107,17 +107,17 @@ private:
 };
 } // namespace
 
-bool StrandIdsStayDistinct(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
+bool StrandIdsStayDistinct(const unsigned* ids, std::size_t idCount, int first, Span<const unsigned> newIds)
 {
     // A whole new set of rising ids (a generator's roots) needs no table.
-    if (first == 0 && std::size_t(newIds.size()) == ids.size() && StrandIdsRiseStrictly(newIds))
+    if (first == 0 && std::size_t(newIds.size()) == idCount && StrandIdsRiseStrictly(newIds))
     {
         return true;
     }
     const std::int64_t count = newIds.size();
     const std::int64_t end = std::int64_t(first) + count;
     const unsigned* const written = newIds.data();
-    IdTable table(std::int64_t(ids.size()));
+    IdTable table(static_cast<std::int64_t>(idCount));
     // The new ids first, then the kept ids on both sides of the range: any id met twice is a clash.
     const bool newDistinct = RunInIdBlocks(count,
                                            [&](std::int64_t begin, std::int64_t last)
@@ -149,7 +149,7 @@ bool StrandIdsStayDistinct(const std::vector<unsigned>& ids, int first, Span<con
             return true;
         };
     };
-    return RunInIdBlocks(first, keptDistinct(0)) && RunInIdBlocks(std::int64_t(ids.size()) - end, keptDistinct(end));
+    return RunInIdBlocks(first, keptDistinct(0)) && RunInIdBlocks(std::int64_t(idCount) - end, keptDistinct(end));
 }
 
 } // namespace Hirsuvel

@@ -43,9 +43,9 @@ class IPolygonMeshSA;
 // any other strand is replaced by HashInt of itself until a free one is found. The map follows every change.
 // A range ending beyond the ids is reported and raised as std::logic_error, leaving the ids unchanged. Touches only
 // the rewritten range and hash look-ups.
-template <typename Id>
-void UpdateStrandIdsAndMapping(std::vector<Id>& strandIds, std::unordered_map<Id, int>& idToIndex, int firstStrandIndex,
-                               Span<const Id> newIds)
+template <typename Id, typename Allocator>
+void UpdateStrandIdsAndMapping(std::vector<Id, Allocator>& strandIds, std::unordered_map<Id, int>& idToIndex,
+                               int firstStrandIndex, Span<const Id> newIds)
 {
     const int count = newIds.size();
     ZANTIV_REQUIRE(firstStrandIndex >= 0 && firstStrandIndex + count <= int(strandIds.size()), std::logic_error);

@@ -84,7 +84,11 @@ public:
         return guideDependency2Guides_.Read();
     }
     const Zantiv::Hirsuvel::UnsetVector<float>& Angles() const { return perStrandRotationAngles_.Read(); }
-    const std::vector<unsigned>& Ids() const { return strandIds_.Read(); }
+    std::vector<unsigned> Ids() const
+    {
+        const Zantiv::Hirsuvel::UnsetVector<unsigned>& ids = strandIds_.Read();
+        return std::vector<unsigned>(ids.begin(), ids.end());
+    }
     const std::unordered_map<unsigned, int>& IdMap() const { return GetStrandIdMap(); }
     const std::vector<Zantiv::Hirsuvel::StrandChannelInformation>& StrandChannels() const
     {

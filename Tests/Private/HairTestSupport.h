@@ -37,7 +37,7 @@ public:
     }
     bool IsBoundingBoxValid() const { return boundingBoxValid_.load(); }
     // Writes the ids as the host layer's readers do, past SetStrandIds and its checks.
-    Zantiv::Core::Shared<std::vector<unsigned>>& IdHolder() { return strandIds_; }
+    Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<unsigned>>& IdHolder() { return strandIds_; }
 };
 
 // A hair with one strand per point list, using strand topology, in the given stored space.

@@ -380,7 +380,7 @@ bool CommonHair::LoadStrandIds(IInputChunk& chunk)
     }
     // The read ids replace every id; strands the list does not reach have none. The ids are kept unique and the
     // id-to-index map is rebuilt with them.
-    std::vector<unsigned> strandIds(std::size_t(strandCount), Zantiv::Hirsuvel::InvalidStrandId);
+    Zantiv::Hirsuvel::UnsetVector<unsigned> strandIds(std::size_t(strandCount), Zantiv::Hirsuvel::InvalidStrandId);
     std::unordered_map<unsigned, int> map;
     Zantiv::Hirsuvel::UpdateStrandIdsAndMapping(strandIds, map, 0, MakeSpan(ids));
     hasStrandIds_ = true;

@@ -847,6 +847,7 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
         hair.SetHasStrandGroups(true);
         hair.SetUsingPerStrandRotationAngles(true);
         hair.SetHasWidths(true);
+        hair.SetUsesStrandIds(true);
         hair.SetStrandCount(2);
         hair.SetVertexCount(2);
         const float angle = 0.5f;
@@ -859,6 +860,12 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
         ASSERT_TRUE(hair.SetPerStrandRotationAngles(1, 1, &angle));
         ASSERT_TRUE(hair.SetStrandGroups(1, 1, &group));
         ASSERT_TRUE(hair.SetWidths(1, 1, &width));
+        // Ids looked up before the growth: the id map is in use when the new strands come.
+        const unsigned twoIds[2] = {5, 9};
+        ASSERT_TRUE(hair.SetStrandIds(0, 2, twoIds));
+        int found = -1;
+        ASSERT_TRUE(hair.GetStrandIndices(&twoIds[1], 1, &found));
+        ASSERT_EQ(found, 1);
         hair.SetTextureCoordinateChannelCount(2);
         const Vector3 uv(0.25f, 0.75f, 1.0f);
         ASSERT_TRUE(hair.SetTextureCoordinates(0, 1, 1, &uv, StrandDataType::PerStrand));
@@ -912,6 +919,14 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
         EXPECT_EQ(vertexUvs[1], uv);
         EXPECT_EQ(std::count(strandUvs.begin() + 2, strandUvs.end(), zero), count - 2);
         EXPECT_EQ(std::count(vertexUvs.begin() + 2, vertexUvs.end(), zero), vertexCount - 2);
+        // The new strands have no id; the old ones keep theirs and are still found by them.
+        std::vector<unsigned> ids(static_cast<std::size_t>(count), 0u);
+        ASSERT_TRUE(hair.GetStrandIds(0, count, ids.data()));
+        EXPECT_EQ(ids[1], 9u);
+        EXPECT_EQ(std::count(ids.begin() + 2, ids.end(), InvalidStrandId), count - 2);
+        found = -1;
+        EXPECT_TRUE(hair.GetStrandIndices(&twoIds[1], 1, &found));
+        EXPECT_EQ(found, 1);
     }
 }
 
