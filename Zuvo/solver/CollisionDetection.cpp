@@ -859,7 +859,9 @@ CollisionDetection::MakeContactConstraint(const ContactData& contact, std::uniqu
     switch (contact.type)
     {
     case ContactType_ParticleCollisionMesh:
-        constraint = Renewed<ParticleCollisionMeshContactConstraint>(std::move(spare));
+        // The set-up with the particle's store sets every field of the constraint, so a spare need not be set back
+        // first.
+        constraint = Renewed<ParticleCollisionMeshContactConstraint>(std::move(spare), stores == nullptr);
         stiffness = contactStiffnessParticleRigidBody_;
         if (stores != nullptr)
         {
