@@ -925,7 +925,14 @@ void CollisionDetection::SpareLeftOvers(std::size_t begin)
     {
         if (previousContacts_[c])
         {
-            spareContacts_[previousTypes_[c]].push_back(std::move(previousContacts_[c]));
+            auto& ofType = spareContacts_[previousTypes_[c]];
+            // Room for every kept constraint at once: a list of spares growing over several detections then
+            // moves (and touches new pages) once.
+            if (ofType.size() == ofType.capacity())
+            {
+                ofType.reserve(ofType.size() + previousContacts_.size());
+            }
+            ofType.push_back(std::move(previousContacts_[c]));
         }
     }
     previousContacts_.resize(std::min(begin, previousContacts_.size()));
@@ -940,7 +947,9 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
     const std::size_t inPlace = contactConstraints_.empty() ? std::min(count, previousContacts_.size()) : 0;
     // The types are compared side by side. A place whose type changed (mostly none) gives its constraint up; the
     // contacts without a constraint of their own then take spares of their types, in contact order.
-    std::vector<std::uint8_t> taken(inPlace, 0);
+    // Every mark is written below: the list keeps its room from detection to detection.
+    std::vector<std::uint8_t>& taken = takenInPlace_;
+    taken.resize(inPlace);
     ForEachBlock(inPlace, ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {

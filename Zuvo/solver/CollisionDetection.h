@@ -248,6 +248,8 @@ private:
     /// The last detection's constraints and their types, until this detection's contacts take them.
     std::vector<std::unique_ptr<ContactConstraint>> previousContacts_;
     std::vector<std::uint8_t> previousTypes_;
+    /// Per place, whether its kept constraint is of the new contact's type; kept with its room.
+    std::vector<std::uint8_t> takenInPlace_;
     /// The constraints of past detections, by contact type, set up again for new contacts instead of allocating.
     std::array<std::vector<std::unique_ptr<ContactConstraint>>, ContactType_CollisionMeshElaston + 1> spareContacts_;
     ContactSchedule schedule_;
