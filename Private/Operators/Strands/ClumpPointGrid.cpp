@@ -166,12 +166,10 @@ void FindBounds(Span<const Vector3> span, double (&low)[3], double (&high)[3])
     }
 }
 
-// Cells a task of the search for equal points takes at least, and the points of a cell from which they are sorted
-// rather than compared pair by pair.
-constexpr int EqualPointsCellGrain = 4096;
+// The points of a cell from which they are sorted rather than compared pair by pair.
 constexpr std::ptrdiff_t PairwiseComparedPoints = 24;
 // Cells whose point counts are looked at together before any of them is searched.
-constexpr int EqualPointsCellGroup = 64;
+constexpr std::size_t EqualPointsCellGroup = 64;
 
 // Whether two of the points [begin, end) are equal; sorted holds a sorted copy of many.
 bool HasEqualPointsIn(const Vector3* begin, const Vector3* end, std::vector<Vector3>& sorted)
@@ -226,6 +224,24 @@ double ChooseCellSize(const double (&extents)[3], double target)
 }
 } // namespace
 
+// How the filing cuts the points and the cells: chunks of at least MinimumFilingChunk points (at most
+// MaximumFilingChunks of them), and about FilingBuckets buckets of consecutive cells.
+struct ClumpPointGrid::FilingLayout
+{
+    FilingLayout(std::size_t count, std::size_t cellCount)
+        : chunkSize(std::max<std::size_t>(MinimumFilingChunk, (count + MaximumFilingChunks - 1) / MaximumFilingChunks))
+        , chunkCount(int((count + chunkSize - 1) / chunkSize))
+        , bucketCells(std::max<std::size_t>(1, (cellCount + FilingBuckets - 1) / FilingBuckets))
+        , bucketCount(int((cellCount + bucketCells - 1) / bucketCells))
+    {
+    }
+
+    std::size_t chunkSize;
+    int chunkCount;
+    std::size_t bucketCells;
+    int bucketCount;
+};
+
 ClumpPointGrid::ClumpPointGrid(Span<const Vector3> points)
 {
     const int count = points.size();
@@ -242,49 +258,46 @@ ClumpPointGrid::ClumpPointGrid(Span<const Vector3> points)
     {
         dims_[k] = int(std::max(1.0, std::ceil(extents[k] / cellSize_)));
     }
-    // Each point's cell in parallel; the points are then filed cell by cell, in point order within a cell.
+    // Each point's cell, counted into its chunk's buckets, chunk by chunk in parallel; the points are then filed
+    // cell by cell, in point order within a cell.
+    const FilingLayout layout(std::size_t(count),
+                              std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]));
     UnsetVector<std::uint32_t> cells = MakeUnsetVector<std::uint32_t>(std::size_t(count));
-    FileInParallel(0, count,
-                   [&](int first, int last)
-                   {
-                       for (int i = first; i < last; ++i)
-                       {
-                           const Vector3& point = points.data()[i];
-                           cells[std::size_t(i)] =
-                               std::uint32_t(CellIndex(CellOf(point[0], 0), CellOf(point[1], 1), CellOf(point[2], 2)));
-                       }
-                   });
-    FilePoints(points, cells);
-}
-
-void ClumpPointGrid::FilePoints(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells)
-{
-    // A counting sort in two passes, which files the points as one pass in point order would: the points go to
-    // buckets of consecutive cells, chunk by chunk of points (each chunk's points in order), then each bucket's
-    // points to their cells.
-    const std::size_t count = std::size_t(points.size());
-    const std::size_t cellCount = std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]);
-    const std::size_t chunkSize =
-        std::max<std::size_t>(MinimumFilingChunk, (count + MaximumFilingChunks - 1) / MaximumFilingChunks);
-    const int chunkCount = int((count + chunkSize - 1) / chunkSize);
-    const std::size_t bucketCells = std::max<std::size_t>(1, (cellCount + FilingBuckets - 1) / FilingBuckets);
-    const int bucketCount = int((cellCount + bucketCells - 1) / bucketCells);
-    // Each chunk's points per bucket, then where they go: buckets in order, chunks in order within a bucket.
-    std::vector<std::uint32_t> chunkPlaces(std::size_t(chunkCount) * std::size_t(bucketCount), 0u);
-    const auto chunkRow = [&](int chunk) { return chunkPlaces.data() + std::size_t(chunk) * std::size_t(bucketCount); };
-    FileInParallel(0, chunkCount,
+    std::vector<std::uint32_t> chunkPlaces(std::size_t(layout.chunkCount) * std::size_t(layout.bucketCount), 0u);
+    FileInParallel(0, layout.chunkCount,
                    [&](int firstChunk, int lastChunk)
                    {
                        for (int c = firstChunk; c < lastChunk; ++c)
                        {
-                           std::uint32_t* row = chunkRow(c);
-                           const std::size_t end = std::min(count, std::size_t(c + 1) * chunkSize);
-                           for (std::size_t i = std::size_t(c) * chunkSize; i < end; ++i)
+                           std::uint32_t* row = chunkPlaces.data() + std::size_t(c) * std::size_t(layout.bucketCount);
+                           const std::size_t end = std::min(std::size_t(count), std::size_t(c + 1) * layout.chunkSize);
+                           for (std::size_t i = std::size_t(c) * layout.chunkSize; i < end; ++i)
                            {
-                               ++row[cells[i] / bucketCells];
+                               const Vector3& point = points.data()[i];
+                               const std::uint32_t cell = std::uint32_t(
+                                   CellIndex(CellOf(point[0], 0), CellOf(point[1], 1), CellOf(point[2], 2)));
+                               cells[i] = cell;
+                               ++row[cell / layout.bucketCells];
                            }
                        }
                    });
+    FilePoints(points, cells, layout, chunkPlaces);
+}
+
+void ClumpPointGrid::FilePoints(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells,
+                                const FilingLayout& layout, std::vector<std::uint32_t>& chunkPlaces)
+{
+    // A counting sort in two passes, which files the points as one pass in point order would: the points went to
+    // buckets of consecutive cells, chunk by chunk of points (each chunk's points in order), then each bucket's
+    // points go to their cells.
+    const std::size_t count = std::size_t(points.size());
+    const std::size_t cellCount = std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]);
+    const std::size_t chunkSize = layout.chunkSize;
+    const int chunkCount = layout.chunkCount;
+    const std::size_t bucketCells = layout.bucketCells;
+    const int bucketCount = layout.bucketCount;
+    // Where each chunk's points of a bucket go: buckets in order, chunks in order within a bucket.
+    const auto chunkRow = [&](int chunk) { return chunkPlaces.data() + std::size_t(chunk) * std::size_t(bucketCount); };
     std::vector<std::uint32_t> bucketStarts(std::size_t(bucketCount) + 1u, 0u);
     std::uint32_t placed = 0;
     for (int b = 0; b < bucketCount; ++b)
@@ -312,90 +325,100 @@ void ClumpPointGrid::FilePoints(Span<const Vector3> points, const UnsetVector<st
                            }
                        }
                    });
-    // Each bucket's cells: counted, started and filled in the order the bucket holds its points.
+    // Each bucket's cells: counted, started and filled in the order the bucket holds its points, then searched for
+    // equal points while they are at hand.
     cellStarts_ = MakeUnsetVector<std::uint32_t>(cellCount + 1u);
     cellStarts_[cellCount] = std::uint32_t(count);
     order_ = MakeUnsetVector<std::uint32_t>(count);
     cellPoints_ = MakeUnsetVector<Vector3>(count);
+    std::atomic<bool> equal{false};
     FileInParallel(0, bucketCount,
                    [&](int firstBucket, int lastBucket)
                    {
+                       std::vector<Vector3> sorted;
                        for (int b = firstBucket; b < lastBucket; ++b)
                        {
                            const std::size_t firstCell = std::size_t(b) * bucketCells;
                            const std::size_t endCell = std::min(cellCount, firstCell + bucketCells);
-                           std::fill(cellStarts_.data() + firstCell, cellStarts_.data() + endCell, 0u);
                            const std::uint32_t begin = bucketStarts[std::size_t(b)];
                            const std::uint32_t end = bucketStarts[std::size_t(b) + 1u];
-                           for (std::uint32_t k = begin; k < end; ++k)
+                           FileBucket(points, cells, byBucket, firstCell, endCell, begin, end);
+                           if (!equal.load(std::memory_order_relaxed) &&
+                               HasEqualPointsInCells(firstCell, endCell, end, sorted))
                            {
-                               ++cellStarts_[cells[byBucket[k]]];
+                               equal.store(true, std::memory_order_relaxed);
                            }
-                           std::uint32_t next = begin;
-                           for (std::size_t cell = firstCell; cell < endCell; ++cell)
-                           {
-                               const std::uint32_t cellPoints = cellStarts_[cell];
-                               cellStarts_[cell] = next;
-                               next += cellPoints;
-                           }
-                           for (std::uint32_t k = begin; k < end; ++k)
-                           {
-                               const std::uint32_t i = byBucket[k];
-                               // The cell's start moves on as it fills, and is put back below.
-                               const std::uint32_t place = cellStarts_[cells[i]]++;
-                               order_[place] = i;
-                               cellPoints_[place] = points.data()[i];
-                           }
-                           for (std::size_t cell = endCell; cell-- > firstCell + 1;)
-                           {
-                               cellStarts_[cell] = cellStarts_[cell - 1];
-                           }
-                           cellStarts_[firstCell] = begin;
                        }
                    });
+    hasEqualPoints_ = equal.load();
+}
+
+void ClumpPointGrid::FileBucket(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells,
+                                const UnsetVector<std::uint32_t>& byBucket, std::size_t firstCell, std::size_t endCell,
+                                std::uint32_t begin, std::uint32_t end)
+{
+    std::fill(cellStarts_.data() + firstCell, cellStarts_.data() + endCell, 0u);
+    for (std::uint32_t k = begin; k < end; ++k)
+    {
+        ++cellStarts_[cells[byBucket[k]]];
+    }
+    std::uint32_t next = begin;
+    for (std::size_t cell = firstCell; cell < endCell; ++cell)
+    {
+        const std::uint32_t cellPoints = cellStarts_[cell];
+        cellStarts_[cell] = next;
+        next += cellPoints;
+    }
+    for (std::uint32_t k = begin; k < end; ++k)
+    {
+        const std::uint32_t i = byBucket[k];
+        // The cell's start moves on as it fills, and is put back below.
+        const std::uint32_t place = cellStarts_[cells[i]]++;
+        order_[place] = i;
+        cellPoints_[place] = points.data()[i];
+    }
+    for (std::size_t cell = endCell; cell-- > firstCell + 1;)
+    {
+        cellStarts_[cell] = cellStarts_[cell - 1];
+    }
+    cellStarts_[firstCell] = begin;
+}
+
+bool ClumpPointGrid::HasEqualPointsInCells(std::size_t firstCell, std::size_t endCell, std::uint32_t end,
+                                           std::vector<Vector3>& sorted) const
+{
+    // Equal points share a cell: each cell's points are compared pair by pair, or in order of their coordinates
+    // when the cell holds many. Most cells hold one point or none: groups of such cells are passed over by their
+    // starts alone. The last cell ends where its bucket does (the next bucket's starts may not be in place yet).
+    const std::uint32_t* starts = cellStarts_.data();
+    const auto cellHasEqualPoints = [&](std::uint32_t begin, std::uint32_t cellEnd) {
+        return cellEnd - begin >= 2 &&
+               HasEqualPointsIn(cellPoints_.data() + begin, cellPoints_.data() + cellEnd, sorted);
+    };
+    const std::size_t lastCell = endCell - 1;
+    for (std::size_t group = firstCell; group < lastCell; group += EqualPointsCellGroup)
+    {
+        const std::size_t groupEnd = std::min(lastCell, group + EqualPointsCellGroup);
+        // Non-zero when a cell of the group holds two points or more.
+        std::uint32_t many = 0;
+        for (std::size_t c = group; c < groupEnd; ++c)
+        {
+            many |= (starts[c + 1] - starts[c]) >> 1;
+        }
+        for (std::size_t c = group; many != 0 && c < groupEnd; ++c)
+        {
+            if (cellHasEqualPoints(starts[c], starts[c + 1]))
+            {
+                return true;
+            }
+        }
+    }
+    return cellHasEqualPoints(starts[lastCell], end);
 }
 
 bool ClumpPointGrid::HasEqualPoints() const
 {
-    // Equal points share a cell: each cell's points are compared pair by pair, or in order of their coordinates
-    // when the cell holds many.
-    const int cellCount = int(cellStarts_.size()) - 1;
-    std::atomic<bool> found{false};
-    // Most cells hold one point or none: groups of such cells are passed over by their starts alone.
-    FileInParallel(
-        0, std::max(cellCount, 0),
-        [&](int firstCell, int lastCell)
-        {
-            if (found.load(std::memory_order_relaxed))
-            {
-                return;
-            }
-            std::vector<Vector3> sorted;
-            const std::uint32_t* starts = cellStarts_.data();
-            for (int group = firstCell; group < lastCell; group += EqualPointsCellGroup)
-            {
-                const int groupEnd = std::min(lastCell, group + EqualPointsCellGroup);
-                // Non-zero when a cell of the group holds two points or more.
-                std::uint32_t many = 0;
-                for (int c = group; c < groupEnd; ++c)
-                {
-                    many |= (starts[c + 1] - starts[c]) >> 1;
-                }
-                for (int c = group; many != 0 && c < groupEnd; ++c)
-                {
-                    const std::uint32_t begin = starts[c];
-                    const std::uint32_t end = starts[c + 1];
-                    if (end - begin >= 2 &&
-                        HasEqualPointsIn(cellPoints_.data() + begin, cellPoints_.data() + end, sorted))
-                    {
-                        found.store(true, std::memory_order_relaxed);
-                        return;
-                    }
-                }
-            }
-        },
-        EqualPointsCellGrain);
-    return found.load();
+    return hasEqualPoints_;
 }
 
 void ClumpPointGrid::GetPoints(std::vector<Vector3>& out) const

@@ -30,7 +30,7 @@ public:
     }
 
     /// Whether two of the points are equal (positive and negative zero alike); near such points no answer is
-    /// clear, so that a grid for searches is made of distinct points. Searched in parallel.
+    /// clear, so that a grid for searches is made of distinct points. Found as the points are filed.
     bool HasEqualPoints() const;
     /// The points, in the order they were given, into out. Copied in parallel.
     void GetPoints(std::vector<Vector3>& out) const;
@@ -45,8 +45,18 @@ public:
     void FindClearlyNearestOfEach(const Vector3* queries, int count, int* out, LaneSet lanes = widestLaneSet) const;
 
 private:
-    // Files the points by their cells (cells[i] for points[i]): cellStarts_, order_ and cellPoints_.
-    void FilePoints(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells);
+    struct FilingLayout;
+    // Files the points by their cells (cells[i] for points[i], counted per chunk and bucket in chunkPlaces):
+    // cellStarts_, order_, cellPoints_ and hasEqualPoints_.
+    void FilePoints(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells, const FilingLayout& layout,
+                    std::vector<std::uint32_t>& chunkPlaces);
+    // Files the points [begin, end) of byBucket, those of the cells [firstCell, endCell).
+    void FileBucket(Span<const Vector3> points, const UnsetVector<std::uint32_t>& cells,
+                    const UnsetVector<std::uint32_t>& byBucket, std::size_t firstCell, std::size_t endCell,
+                    std::uint32_t begin, std::uint32_t end);
+    // Whether two filed points of the cells [firstCell, endCell), whose last ends at end, are equal.
+    bool HasEqualPointsInCells(std::size_t firstCell, std::size_t endCell, std::uint32_t end,
+                               std::vector<Vector3>& sorted) const;
     // The queries (at most eight, all finite) of one centre cell, searched in the cells within one of it
     // together; a query that needs more cells is searched alone.
     void SearchBlockTogether(const Vector3* queries, int count, const int (&centre)[3], int* out, LaneSet lanes) const;
@@ -63,6 +73,7 @@ private:
     UnsetVector<std::uint32_t> cellStarts_;
     UnsetVector<Vector3> cellPoints_;
     UnsetVector<std::uint32_t> order_;
+    bool hasEqualPoints_ = false;
 };
 
 } // namespace Hirsuvel

@@ -391,5 +391,26 @@ TEST(ClumpPointGrid, FindsEqualPoints)
     }
 }
 
+// Equal points are found whichever cell they share, the last cell of a block of cells filed together included, on
+// any number of threads.
+TEST(ClumpPointGrid, FindsEqualPointsInEveryCell)
+{
+    const std::vector<Vector3> distinct = Distinct(RandomCube(6000, 10.0f, 53u));
+    for (int threads : {1, 2, 8})
+    {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+        EXPECT_FALSE(ClumpPointGrid(distinct).HasEqualPoints());
+        int missed = 0;
+        for (std::size_t repeated = 0; repeated < distinct.size(); repeated += 23)
+        {
+            std::vector<Vector3> points = distinct;
+            points.push_back(distinct[repeated]);
+            missed += ClumpPointGrid(points).HasEqualPoints() ? 0 : 1;
+        }
+        EXPECT_EQ(missed, 0);
+    }
+}
+
 } // namespace
 } // namespace ClumpPointGridTests
