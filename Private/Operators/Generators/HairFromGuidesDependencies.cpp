@@ -64,6 +64,14 @@ struct MeshArrays
     std::vector<Vector3> vertices;
 };
 
+// b[0] * c0 + b[1] * c1 + b[2] * c2, component by component in the order the vector expression sums it, without the
+// vectors in between.
+inline Vector3 BarycentricPoint(const Vector3& b, const Vector3& c0, const Vector3& c1, const Vector3& c2)
+{
+    return Vector3(b[0] * c0[0] + b[1] * c1[0] + b[2] * c2[0], b[0] * c0[1] + b[1] * c1[1] + b[2] * c2[1],
+                   b[0] * c0[2] + b[1] * c1[2] + b[2] * c2[2]);
+}
+
 // The point on the mesh of a surface position: (0, 0, 0) for a triangle outside the mesh; with farMarker, the far
 // point for a negative third weight.
 Vector3 PositionOnMesh(const MeshArrays& mesh, const MeshSurfacePosition& position, bool farMarker)
@@ -78,13 +86,18 @@ Vector3 PositionOnMesh(const MeshArrays& mesh, const MeshSurfacePosition& positi
     {
         return FarAway;
     }
-    // Component by component as b[0] * c0 + b[1] * c1 + b[2] * c2 sums them, without the vectors in between.
     const Vector3& c0 = mesh.Corner(face, 0);
     const Vector3& c1 = mesh.Corner(face, 1);
     const Vector3& c2 = mesh.Corner(face, 2);
-    return Vector3(b[0] * c0[0] + b[1] * c1[0] + b[2] * c2[0], b[0] * c0[1] + b[1] * c1[1] + b[2] * c2[1],
-                   b[0] * c0[2] + b[1] * c1[2] + b[2] * c2[2]);
+    return BarycentricPoint(b, c0, c1, c2);
 }
+
+// The face of the last root placed and its corners; none at first.
+struct LastFace
+{
+    int face = -1;
+    const Vector3* corners[3] = {nullptr, nullptr, nullptr};
+};
 
 // Texture coordinates (u, v, 0) of surface positions in a valid mesh channel; (0, 0, 0) off the mesh, the far
 // point for a negative third weight when asked.
@@ -431,10 +444,27 @@ struct HairFromGuidesGenerator::DependencyPass
     {
         return rootsInTextureSpace ? rootTextureCoordinates[std::size_t(root)] : rootPositions[std::size_t(root)];
     }
-    // Writes the root's point on the mesh.
-    void PlaceRoot(int root)
+    // Writes the root's point on the mesh, as PositionOnMesh gives it, through the corners of the last root's face
+    // while the roots stand on the same face (placed roots come face by face).
+    void PlaceRoot(int root, LastFace& last)
     {
-        rootPositions[std::size_t(root)] = PositionOnMesh(meshArrays, rootSurface[std::size_t(root)], false);
+        const MeshSurfacePosition& position = rootSurface[std::size_t(root)];
+        const int face = position.faceIndex;
+        if (face < 0 || face >= meshArrays.triangleCount)
+        {
+            rootPositions[std::size_t(root)] = Origin;
+            return;
+        }
+        if (face != last.face)
+        {
+            last.face = face;
+            for (int k = 0; k < 3; ++k)
+            {
+                last.corners[k] = &meshArrays.Corner(face, k);
+            }
+        }
+        rootPositions[std::size_t(root)] =
+            BarycentricPoint(position.barycentricCoordinate, *last.corners[0], *last.corners[1], *last.corners[2]);
     }
     int RootOfKept(int keptIndex) const { return someRemoved ? kept[std::size_t(keptIndex)] : keptIndex; }
     // How the roots hair refers to a guide: its id when the guides use ids, else its index.
@@ -793,9 +823,10 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
         {
             if (!circle)
             {
+                LastFace face;
                 for (int r = first; r < last; ++r)
                 {
-                    PlaceRoot(r);
+                    PlaceRoot(r, face);
                     FindFixedCandidates(r);
                 }
                 return;
@@ -817,9 +848,10 @@ void HairFromGuidesGenerator::DependencyPass::FindCircleEntries(CircleChunk& chu
     chunk.counts.reserve(std::size_t(chunk.last - chunk.first));
     chunk.entries.resize(std::size_t(chunk.last - chunk.first) * 4u);
     std::size_t used = 0;
+    LastFace face;
     for (int r = chunk.first; r < chunk.last; ++r)
     {
-        PlaceRoot(r);
+        PlaceRoot(r, face);
         const std::size_t count = AddCircleCandidates(r, chunk.entries, used, scratch.matches);
         if (removed[std::size_t(r)] != 0)
         {
