@@ -884,26 +884,38 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
         }
         pass.entries = StrandPass::EntryView{pass.entryCopy.data(), pass.entryCopy.size()};
     }
-    const auto offsetOf = [&](std::size_t r) { return inPlace ? int(firstEntries[r]) : offsets[r]; };
-    // Offsets clamped to the entries and made non-decreasing from the end. Clamped in parallel blocks; offsets that
+    // Offsets clamped to the entries and made non-decreasing from the end. Clamped in parallel blocks, each offset
+    // stored and compared with the one before in one pass (a block's last with the next block's first); offsets that
     // already never decrease (as a hair stores them) need nothing more.
     std::atomic<bool> ordered{true};
+    const auto clampBlock = [&](const auto* source, int first, int last)
+    {
+        const auto clamped = [&](int r)
+        { return r < rootCount ? unsigned(std::min(std::max(int(source[r]), 0), total)) : unsigned(total); };
+        unsigned previous = clamped(first);
+        pass.entryOffsets[std::size_t(first)] = previous;
+        bool blockOrdered = true;
+        for (int r = first + 1; r < last; ++r)
+        {
+            const unsigned offset = unsigned(std::min(std::max(int(source[r]), 0), total));
+            pass.entryOffsets[std::size_t(r)] = offset;
+            blockOrdered &= previous <= offset;
+            previous = offset;
+        }
+        if (!blockOrdered || previous > clamped(last))
+        {
+            ordered.store(false, std::memory_order_relaxed);
+        }
+    };
     const auto clamp = [&](int first, int last)
     {
-        for (int r = first; r < last; ++r)
+        if (inPlace)
         {
-            pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsetOf(std::size_t(r)), 0), total));
+            clampBlock(firstEntries, first, last);
         }
-        for (int r = first; r < last; ++r)
+        else
         {
-            const unsigned next = r + 1 < rootCount
-                                      ? unsigned(std::min(std::max(offsetOf(std::size_t(r) + 1u), 0), total))
-                                      : unsigned(total);
-            if (pass.entryOffsets[std::size_t(r)] > next)
-            {
-                ordered.store(false, std::memory_order_relaxed);
-                break;
-            }
+            clampBlock(offsets.data(), first, last);
         }
     };
     static_cast<void>(RunInRootBlocks(rootCount, clamp)); // plain arithmetic: cannot throw
