@@ -46,6 +46,16 @@ float WordFloat(std::uint32_t word)
     return value;
 }
 
+// Asks for the cache lines of the first 129 bytes or more of a block (most or all of one of six neighbours and six
+// triangles, 140 bytes), which then arrive together instead of one after another as the scan reaches them.
+void PrefetchBlock(const std::uint32_t* block)
+{
+    const char* bytes = reinterpret_cast<const char*>(block);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
 float SquaredDistance(const float point[3], const std::uint32_t* position)
 {
     const float dx = point[0] - WordFloat(position[0]);
@@ -442,6 +452,7 @@ NearVertexGrid::Triangles NearVertexGrid::TrianglesNear(const float point[3]) co
         return {};
     }
     const std::uint32_t* block = &blocks_[cellBlocks_[CellOf(point)]];
+    PrefetchBlock(block);
     float distance = SquaredDistance(point, block);
     for (int step = 0; step < MaxSteps; ++step)
     {
@@ -455,7 +466,7 @@ NearVertexGrid::Triangles NearVertexGrid::TrianglesNear(const float point[3]) co
                 distance = d;
                 nearest = &blocks_[neighbour[3]];
                 // Likely the next step's block: its fetch overlaps the rest of the scan.
-                __builtin_prefetch(nearest);
+                PrefetchBlock(nearest);
             }
         }
         if (nearest == block)
