@@ -154,6 +154,16 @@ struct NearestFace
     // Faces visited and fetched before they are measured together.
     static constexpr int BatchSize = 8;
 
+    // The lists are left unset: only their first tiedCount and pendingCount entries are read, and every search
+    // fills skipped before its first visit, so that a query does not clear them first.
+    NearestFace(const SignedDistanceTree& record, const Eigen::RowVector3d& point, double widening)
+        : tree(record)
+        , q(point)
+        , margin(widening)
+    {
+        Skip(nullptr, nullptr);
+    }
+
     const SignedDistanceTree& tree;
     const Eigen::RowVector3d& q;
     /// The hierarchy's widening of the distance to beat (ClosestTriangleScene::GetMargin).
@@ -167,10 +177,10 @@ struct NearestFace
     int face = -1;
     Eigen::RowVector3d closest = Eigen::RowVector3d::Zero();
     int tiedCount = 0; // may exceed MaxTied, then only the first MaxTied are kept
-    int tied[MaxTied] = {};
+    int tied[MaxTied];
     /// Faces measured already, which the hierarchy's visits skip; the unused entries hold kNoFace (see Skip).
-    std::uint32_t skipped[MaxSkipped] = {};
-    std::uint32_t pending[BatchSize] = {};
+    std::uint32_t skipped[MaxSkipped];
+    std::uint32_t pending[BatchSize];
     int pendingCount = 0;
 
     // The hierarchy's visit: the face is fetched and measured with the next few, so that their corners arrive
@@ -369,8 +379,7 @@ double ClosestFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, 
     if (throughScene && tree.scene != nullptr)
     {
         const float point[3] = {float(q(0)), float(q(1)), float(q(2))};
-        NearestFace nearest{tree, q, tree.scene->GetMargin(point)};
-        nearest.Skip(nullptr, nullptr);
+        NearestFace nearest(tree, q, tree.scene->GetMargin(point));
         const float radius = MeasureNearVertex(tree, point, nearest);
         tree.scene->Search(point, radius, nearest);
         nearest.MeasurePending();
