@@ -374,6 +374,7 @@ void CollisionDetection::RefreshObjects()
     std::atomic<bool> anyGone{false};
     std::atomic<bool> anyMesh{false};
     std::atomic<bool> anyCapsule{false};
+    const std::array<ParticleStore, 4> stores = CurrentParticleStores();
     ForEachBlock(objects_.size(), ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
@@ -394,7 +395,7 @@ void CollisionDetection::RefreshObjects()
                          else if (alive[i] != 0 &&
                                   (allCollide || mayCollide_[i] != 0 || objectTypes_[i] == CollisionObjectType_Capsule))
                          {
-                             object.Update(collisionTolerance_, manager_);
+                             UpdateObject(object, objectTypes_[i], stores);
                          }
                      }
                      if (gone)
@@ -425,6 +426,17 @@ void CollisionDetection::RefreshObjects()
             }
         }
     }
+}
+
+void CollisionDetection::UpdateObject(CollisionObject& object, CollisionObjectType type,
+                                      const std::array<ParticleStore, 4>& stores)
+{
+    if (type == CollisionObjectType_Particle)
+    {
+        static_cast<CollisionObjectParticle&>(object).Update(manager_, stores[GetEngineId(object.id)]);
+        return;
+    }
+    object.Update(collisionTolerance_, manager_);
 }
 
 void CollisionDetection::RemoveGoneObjects(const std::vector<std::uint8_t>& alive)

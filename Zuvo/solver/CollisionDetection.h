@@ -163,6 +163,9 @@ private:
     bool ListsCapsulePairs() const;
     bool CapsulesShareParticle(std::uint32_t first, std::uint32_t second) const;
     void RefreshObjects();
+    /// Updates a live object of the type, a point particle's position read from stores (the engines' stores as the
+    /// manager gives them now).
+    void UpdateObject(CollisionObject& object, CollisionObjectType type, const std::array<ParticleStore, 4>& stores);
     /// Drops the objects alive marks 0, the others keeping their order.
     void RemoveGoneObjects(const std::vector<std::uint8_t>& alive);
     /// The contact as a set-up constraint, in spare (a constraint of a past detection) when that is of the contact's

@@ -1,5 +1,6 @@
 #include "Zuvo/solver/CollisionObjects.h"
 
+#include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/ISolverManager.h"
 #include "Zuvo/solver/PolygonMesh.h"
 
@@ -14,6 +15,13 @@ void CollisionObjectParticle::Update(float, ISolverManager& manager)
 {
     radius = manager.GetParticleRadius(id)[0];
     position = PBD::ToVector3(manager.GetParticlePosition(id));
+}
+
+void CollisionObjectParticle::Update(ISolverManager& manager, const ParticleStore& store)
+{
+    radius = manager.GetParticleRadius(id)[0];
+    const std::uint32_t local = GetLocalId(id);
+    position = local < store.count ? store.positions[local] : PBD::ToVector3(manager.GetParticlePosition(id));
 }
 
 void CollisionObjectSphere::Update(float, ISolverManager& manager)

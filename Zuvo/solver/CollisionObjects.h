@@ -13,6 +13,7 @@ namespace Zuvo
 {
 
 class ISolverManager;
+struct ParticleStore;
 class PolygonMesh;
 
 enum CollisionObjectType : std::int32_t
@@ -48,6 +49,9 @@ struct CollisionObjectParticle : CollisionObject
     CollisionObjectType GetType() const override { return CollisionObjectType_Particle; }
     /// radius = the x component of the particle's radius; position = the particle's position.
     void Update(float collisionTolerance, ISolverManager& manager) override;
+    /// Update for a live particle, its position read from store (its engine's store as the manager gives it now)
+    /// when the store holds it.
+    void Update(ISolverManager& manager, const ParticleStore& store);
 
     float radius = 0.0f;
     PBD::Vector3 position = PBD::Vector3::Zero();
