@@ -21,7 +21,8 @@ constexpr std::size_t MostBytesKept = std::size_t(256) << 20;
 // arrays between two evaluations; a block beyond them is freed.
 constexpr std::size_t MostBlocksKept = 128;
 
-// A kept block of exactly bytes bytes, taken out of the cache, or nullptr when there is none.
+// A kept block of exactly bytes bytes, taken out of the cache, or nullptr when there is none; then the blocks kept
+// longest are freed, at least bytes of them (or all), as the caller will allocate anew.
 void* Take(std::size_t bytes) noexcept;
 // Keeps a block of bytes bytes allocated with ::operator new for a later Take; false (the block untouched) when
 // it is too small or the cache is full, and the caller frees it.

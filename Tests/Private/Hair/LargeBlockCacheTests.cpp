@@ -28,11 +28,41 @@ TEST_F(LargeBlockCacheTest, KeptBlockServesOnlyItsOwnSizeAndOnlyOnce)
 {
     void* block = ::operator new(Large);
     ASSERT_TRUE(LargeBlockCache::Keep(block, Large));
-    EXPECT_EQ(LargeBlockCache::Take(Large - 1), nullptr);
-    EXPECT_EQ(LargeBlockCache::Take(Large + 1), nullptr);
     EXPECT_EQ(LargeBlockCache::Take(Large), block);
     EXPECT_EQ(LargeBlockCache::Take(Large), nullptr);
     ::operator delete(block);
+    // A request of another size is not served: the caller allocates, and the block kept longest is freed for it.
+    block = ::operator new(Large);
+    ASSERT_TRUE(LargeBlockCache::Keep(block, Large));
+    EXPECT_EQ(LargeBlockCache::Take(Large + 1), nullptr);
+    EXPECT_EQ(LargeBlockCache::Release(), 0u);
+}
+
+TEST_F(LargeBlockCacheTest, RequestItCannotServeFreesTheBlocksKeptLongestForIt)
+{
+    // Kept in this order; what a request of another size frees is taken from the front, at least the bytes it asks
+    // for, so the cache never holds more than the process freed and has not needed since.
+    const std::size_t sizes[] = {Large, Large + 1, Large + 2, Large + 3};
+    for (const std::size_t bytes : sizes)
+    {
+        ASSERT_TRUE(LargeBlockCache::Keep(::operator new(bytes), bytes));
+    }
+    // Large + 4 bytes: the first two blocks go, the newer two stay and are served.
+    EXPECT_EQ(LargeBlockCache::Take(Large + 4), nullptr);
+    void* fourth = LargeBlockCache::Take(Large + 3);
+    void* third = LargeBlockCache::Take(Large + 2);
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(LargeBlockCache::Release(), 0u);
+    ASSERT_TRUE(LargeBlockCache::Keep(fourth, Large + 3));
+    // Kept again after the fourth, the third is the newer: the next miss frees the fourth.
+    ASSERT_TRUE(LargeBlockCache::Keep(third, Large + 2));
+    EXPECT_EQ(LargeBlockCache::Take(Large - 1), nullptr);
+    EXPECT_EQ(LargeBlockCache::Release(), Large + 2);
+    // A request too small to be kept frees nothing.
+    ASSERT_TRUE(LargeBlockCache::Keep(::operator new(Large), Large));
+    EXPECT_EQ(LargeBlockCache::Take(LargeBlockCache::SmallestBlockBytes - 1), nullptr);
+    EXPECT_EQ(LargeBlockCache::Release(), Large);
 }
 
 TEST_F(LargeBlockCacheTest, RefusesSmallBlocksAndWhatExceedsItsBudget)
