@@ -254,6 +254,7 @@ ClumpPointGrid::ClumpPointGrid(Span<const Vector3> points)
     const double extents[3] = {high[0] - low_[0], high[1] - low_[1], high[2] - low_[2]};
     const double target = std::min(std::max(1.0, CellsPerPoint * double(count)), MaximumCells);
     cellSize_ = ChooseCellSize(extents, target);
+    inverseCellSize_ = 1.0 / cellSize_;
     for (int k = 0; k < 3; ++k)
     {
         dims_[k] = int(std::max(1.0, std::ceil(extents[k] / cellSize_)));
@@ -479,6 +480,8 @@ void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count,
     // The queries a chunk at a time, in order of their centre cells (of their places for one cell): queries of one
     // cell are searched together, up to BatchedQueries at a time.
     std::uint64_t keys[SortedQueries];
+    // Each query's cell on the three axes, by its place in the chunk.
+    int cellsOnAxes[SortedQueries][3];
     Vector3 batch[BatchedQueries];
     int answers[BatchedQueries];
     for (int chunk = 0; chunk < count; chunk += SortedQueries)
@@ -493,8 +496,12 @@ void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count,
                 out[chunk + i] = -1;
                 continue;
             }
-            const std::uint32_t cell =
-                std::uint32_t(CellIndex(CellOf(query[0], 0), CellOf(query[1], 1), CellOf(query[2], 2)));
+            int* onAxes = cellsOnAxes[i];
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                onAxes[axis] = CellOf(query[axis], axis);
+            }
+            const std::uint32_t cell = std::uint32_t(CellIndex(onAxes[0], onAxes[1], onAxes[2]));
             keys[keyCount++] = (std::uint64_t(cell) << 32) | std::uint32_t(chunk + i);
         }
         SortByCell(keys, keyCount);
@@ -520,8 +527,8 @@ void ClumpPointGrid::FindClearlyNearestOfEach(const Vector3* queries, int count,
             {
                 batch[q - k] = queries[std::uint32_t(keys[q])];
             }
-            const Vector3& first = batch[0];
-            const int centre[3] = {CellOf(first[0], 0), CellOf(first[1], 1), CellOf(first[2], 2)};
+            const int* first = cellsOnAxes[int(std::uint32_t(keys[k])) - chunk];
+            const int centre[3] = {first[0], first[1], first[2]};
             SearchBlockTogether(batch, end - k, centre, answers, lanes);
             for (int q = k; q < end; ++q)
             {
@@ -572,7 +579,7 @@ void ClumpPointGrid::SearchBlockTogether(const Vector3* queries, int count, cons
 
 int ClumpPointGrid::CellOf(float coordinate, int axis) const
 {
-    const double t = (double(coordinate) - low_[axis]) / cellSize_;
+    const double t = (double(coordinate) - low_[axis]) * inverseCellSize_;
     if (!(t > 0.0))
     {
         return 0;

@@ -66,6 +66,8 @@ private:
 
     double low_[3] = {0.0, 0.0, 0.0};
     double cellSize_ = 1.0;
+    // What a coordinate's distance from the low corner is multiplied by to give its cell.
+    double inverseCellSize_ = 1.0;
     int dims_[3] = {1, 1, 1};
     // The points of cell c are cellPoints_[cellStarts_[c], cellStarts_[c + 1]), at the positions order_ gives.
     // Made by the filing, which writes every entry, so that allocating them writes nothing; a grid made again over

@@ -235,6 +235,9 @@ Vector3 ReadRootPoint(const IHair& hair, int strand)
 
 namespace
 {
+// Strands ahead whose root vertex the reading of stored roots prefetches.
+constexpr int RootPrefetchDistance = 16;
+
 // ReadRootPoints for a hair that keeps its vertices, point ranges and strand transforms in arrays of its own: each
 // root taken from the stored vertices and carried into object space as GetStrandPoints carries it, a strand whose
 // range the arrays do not plainly give read by ReadRootPoint. Nothing is read, and the result is empty, for another
@@ -266,6 +269,11 @@ std::optional<bool> ReadStoredRootPoints(const IHair& hair, UnsetVector<Vector3>
                        {
                            for (int strand = first; strand < last; ++strand)
                            {
+                               // The roots a few strands on, whose vertices lie far apart, are asked for early.
+                               if (strand + RootPrefetchDistance < last)
+                               {
+                                   __builtin_prefetch(stored + offsets.GetFirstVertex(strand + RootPrefetchDistance));
+                               }
                                const std::int64_t vertex = offsets.GetFirstVertex(strand);
                                if (!offsets.IsReadable(strand) || offsets.GetPointCount(strand) <= 0 || vertex < 0 ||
                                    vertex >= vertexCount)
