@@ -1,10 +1,14 @@
-// Strand-space conversions of many strands, four at a time.
+// Strand-space conversions of many strands, four or eight at a time.
 #include "Private/Frames/StrandSpaceConversions.h"
 
 #include "Private/Hair/Utilities.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace Zantiv
@@ -98,11 +102,10 @@ ConversionLanes InvertRigidConversionLanes(const ConversionLanes& frame)
     return inverse;
 }
 
-} // namespace
-
-void GetStrandSpaceConversions(const StrandTransform* strandToObject, int count, StrandTransform* out)
+// Groups of four frames from first on, while a whole group is left; returns where the groups end.
+int ConvertFourAtATime(const StrandTransform* strandToObject, int first, int count, StrandTransform* out)
 {
-    int k = 0;
+    int k = first;
     for (; k + 4 <= count; k += 4)
     {
         const ConversionLanes frames = LoadConversionLanes(strandToObject + k);
@@ -113,6 +116,31 @@ void GetStrandSpaceConversions(const StrandTransform* strandToObject, int count,
             out[j] = GetSpaceConversion(strandToObject[j], CoordinateSpace_Strand);
         }
     }
+    return k;
+}
+
+// The set each one asked for gives here (a namespace-scope object: see LaneSetChoices).
+const LaneSetChoices strandSpaceConversionChoices(strandSpaceConversionLaneSets);
+
+} // namespace
+
+#if defined(__x86_64__)
+#include "Private/Frames/StrandSpaceConversionsAvx2.inc"
+#endif
+
+void GetStrandSpaceConversions(const StrandTransform* strandToObject, int count, StrandTransform* out, LaneSet lanes)
+{
+    int k = 0;
+#if defined(__x86_64__)
+    if (strandSpaceConversionChoices[lanes] == LaneSet::Avx2)
+    {
+        k = Avx2StrandSpaceConversions::ConvertEightAtATime(strandToObject, count, out);
+    }
+#endif
+    if (strandSpaceConversionChoices[lanes] != LaneSet::One)
+    {
+        k = ConvertFourAtATime(strandToObject, k, count, out);
+    }
     for (; k < count; ++k)
     {
         out[k] = GetSpaceConversion(strandToObject[k], CoordinateSpace_Strand);
@@ -121,8 +149,9 @@ void GetStrandSpaceConversions(const StrandTransform* strandToObject, int count,
 
 #else
 
-void GetStrandSpaceConversions(const StrandTransform* strandToObject, int count, StrandTransform* out)
+void GetStrandSpaceConversions(const StrandTransform* strandToObject, int count, StrandTransform* out, LaneSet lanes)
 {
+    static_cast<void>(lanes);
     for (int k = 0; k < count; ++k)
     {
         out[k] = GetSpaceConversion(strandToObject[k], CoordinateSpace_Strand);

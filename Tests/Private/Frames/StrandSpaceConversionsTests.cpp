@@ -1,5 +1,6 @@
 #include "Private/Frames/StrandSpaceConversions.h"
 #include "Private/Hair/Utilities.h"
+#include "Private/Lanes/LaneSet.h"
 
 #include <gtest/gtest.h>
 
@@ -84,25 +85,40 @@ TEST(StrandSpaceConversions, EveryFrameAsGetSpaceConversionGivesIt)
     {
         guard[k] = -3.5f - float(k);
     }
-    // Every count up to three groups of four and a remainder, from every start, so that each kind of frame takes
-    // every lane and the tail.
-    for (int count = 0; count <= 13; ++count)
+    // Every lane set that runs here, and every count up to two groups of eight and a remainder, from every start,
+    // so that each kind of frame takes every lane of both widths, a leftover group of four and the tail.
+    for (const LaneSet lanes : LaneSetsToCompare(strandSpaceConversionLaneSets))
     {
-        for (std::size_t first = 0; first + std::size_t(count) <= frames.size(); ++first)
+        for (int count = 0; count <= 17; ++count)
         {
-            std::vector<StrandTransform> out(std::size_t(count) + 2, guard);
-            GetStrandSpaceConversions(frames.data() + first, count, out.data() + 1);
-            ASSERT_EQ(std::memcmp(&out.front(), &guard, sizeof guard), 0) << count << " " << first;
-            ASSERT_EQ(std::memcmp(&out.back(), &guard, sizeof guard), 0) << count << " " << first;
-            for (int k = 0; k < count; ++k)
+            for (std::size_t first = 0; first + std::size_t(count) <= frames.size(); ++first)
             {
-                const StrandTransform expected =
-                    GetSpaceConversion(frames[first + std::size_t(k)], CoordinateSpace_Strand);
-                ASSERT_EQ(std::memcmp(&out[std::size_t(k) + 1], &expected, sizeof expected), 0)
-                    << count << " " << first << " " << k;
+                std::vector<StrandTransform> out(std::size_t(count) + 2, guard);
+                GetStrandSpaceConversions(frames.data() + first, count, out.data() + 1, lanes);
+                ASSERT_EQ(std::memcmp(&out.front(), &guard, sizeof guard), 0)
+                    << int(lanes) << " " << count << " " << first;
+                ASSERT_EQ(std::memcmp(&out.back(), &guard, sizeof guard), 0)
+                    << int(lanes) << " " << count << " " << first;
+                for (int k = 0; k < count; ++k)
+                {
+                    const StrandTransform expected =
+                        GetSpaceConversion(frames[first + std::size_t(k)], CoordinateSpace_Strand);
+                    ASSERT_EQ(std::memcmp(&out[std::size_t(k) + 1], &expected, sizeof expected), 0)
+                        << int(lanes) << " " << count << " " << first << " " << k;
+                }
             }
         }
     }
+}
+
+// Where the processor has AVX2, the default set is the eight-frame one: the test above then covers the code the
+// groom stack runs.
+TEST(StrandSpaceConversions, ComparesTheWidestSetThatRunsHere)
+{
+    const std::vector<LaneSet> compared = LaneSetsToCompare(strandSpaceConversionLaneSets);
+    ASSERT_FALSE(compared.empty());
+    EXPECT_EQ(compared.front(), LaneSet::One);
+    EXPECT_EQ(compared.back(), ChooseLaneSet(widestLaneSet, strandSpaceConversionLaneSets | LaneSetBit(LaneSet::One)));
 }
 
 } // namespace
