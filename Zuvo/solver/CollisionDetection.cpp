@@ -962,15 +962,24 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
     // Every mark is written below: the list keeps its room from detection to detection.
     std::vector<std::uint8_t>& taken = takenInPlace_;
     taken.resize(inPlace);
+    std::atomic<bool> anyChanged{false};
     ForEachBlock(inPlace, ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
+                     bool changed = false;
                      for (std::size_t i = begin; i < end; ++i)
                      {
                          taken[i] = previousTypes_[i] == contacts[i].type ? 1 : 0;
+                         changed = changed || taken[i] == 0;
+                     }
+                     if (changed)
+                     {
+                         anyChanged.store(true, std::memory_order_relaxed);
                      }
                  });
-    for (std::size_t i = 0; i < inPlace; ++i)
+    // Without a changed place the walks over the places below have nothing to do.
+    const std::size_t walked = anyChanged.load() ? inPlace : 0;
+    for (std::size_t i = 0; i < walked; ++i)
     {
         if (taken[i] == 0 && previousContacts_[i])
         {
@@ -992,7 +1001,7 @@ CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, 
             ofType.pop_back();
         }
     };
-    for (std::size_t i = 0; i < inPlace; ++i)
+    for (std::size_t i = 0; i < walked; ++i)
     {
         if (taken[i] == 0)
         {
