@@ -7,36 +7,43 @@ namespace Hirsuvel
 
 bool StrandIndexById::Build(const unsigned* ids, int count)
 {
-    slots_.clear();
+    buckets_.clear();
     mask_ = 0;
-    shift_ = 64;
     if (count <= 0 || count > (1 << 28))
     {
         return false;
     }
-    int bits = 4;
-    while ((std::int64_t(1) << bits) < 2 * std::int64_t(count))
+    std::uint32_t bucketCount = 1;
+    while (bucketCount < std::uint32_t(count))
     {
-        ++bits;
+        bucketCount *= 2u;
     }
-    slots_.assign(std::size_t(1) << bits, Entry{0u, -1});
-    mask_ = std::uint32_t((std::uint64_t(1) << bits) - 1u);
-    shift_ = 64 - bits;
+    buckets_.assign(bucketCount, Bucket{{0u, 0u, 0u, 0u}, {-1, -1, -1, -1}});
+    mask_ = bucketCount - 1u;
     for (int i = 0; i < count; ++i)
     {
-        std::uint32_t slot = Slot(ids[i]);
-        while (slots_[slot].index >= 0)
+        // Each id goes to the first slot left in its chain; a second strand with the id finds the first.
+        for (std::uint32_t b = Mix(ids[i]) & mask_;; b = (b + 1u) & mask_)
         {
-            if (slots_[slot].id == ids[i])
+            Bucket& bucket = buckets_[b];
+            int k = 0;
+            while (k < slotsPerBucket && bucket.indices[k] >= 0 && bucket.ids[k] != ids[i])
             {
-                slots_.clear();
+                ++k;
+            }
+            if (k < slotsPerBucket && bucket.indices[k] >= 0)
+            {
+                buckets_.clear();
                 mask_ = 0;
-                shift_ = 64;
                 return false;
             }
-            slot = (slot + 1u) & mask_;
+            if (k < slotsPerBucket)
+            {
+                bucket.ids[k] = ids[i];
+                bucket.indices[k] = i;
+                break;
+            }
         }
-        slots_[slot] = Entry{ids[i], i};
     }
     return true;
 }

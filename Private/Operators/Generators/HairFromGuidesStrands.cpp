@@ -8,10 +8,10 @@
 #include "Private/Hair/CommonHairSA.h"
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Hair/ParallelCopy.h"
+#include "Private/Hair/StrandIndexById.h"
 #include "Private/Hair/StrandOffsets.h"
 #include "Private/Hair/UnsetVector.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
-#include "Private/Operators/Generators/GuideIdTable.h"
 #include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
 
@@ -1043,7 +1043,7 @@ bool HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* ent
     const IHair& guides = *guides_;
     const int entryCount = int(pass.entries.size());
     // Entries far outnumber the guides: their ids are looked up in a table of the guides' own.
-    GuideIdTable table;
+    StrandIndexById table;
     const bool tabled = ids && guideIds != nullptr && table.Build(guideIds, guideCount);
     // Each block of entries finds its own guides.
     const auto find = [&](int first, int last)

@@ -1,15 +1,13 @@
 // Guide ids looked up per second, as a strand pass finds the guide of every root entry of the groom stack: 200,896
 // entries, each one of 1,000 guides whose ids are made as the groom's are (multiples of ten thousand, some plus one).
-// Argument 0: the bucket table of the strand pass (0) or the open-addressing table of the hair layer (1).
 #include "Private/Hair/StrandIndexById.h"
-#include "Private/Operators/Generators/GuideIdTable.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
-namespace GuideIdTableBench
+namespace StrandIndexByIdBench
 {
 
 namespace
@@ -32,8 +30,7 @@ std::vector<unsigned> MakeGuideIds()
     return ids;
 }
 
-template <typename Table>
-void LookUpEntries(benchmark::State& state, const Table& table, const std::vector<unsigned>& entries)
+void LookUpEntries(benchmark::State& state, const StrandIndexById& table, const std::vector<unsigned>& entries)
 {
     std::vector<int> found(entries.size());
     for (auto _ : state)
@@ -58,13 +55,6 @@ void BM_GuideIdLookUp(benchmark::State& state)
     {
         entry = ids[std::size_t(guide(engine))];
     }
-    if (state.range(0) == 0)
-    {
-        GuideIdTable table;
-        table.Build(ids.data(), GuideCount);
-        LookUpEntries(state, table, entries);
-        return;
-    }
     StrandIndexById table;
     table.Build(ids.data(), GuideCount);
     LookUpEntries(state, table, entries);
@@ -72,6 +62,6 @@ void BM_GuideIdLookUp(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GuideIdLookUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuideIdLookUp)->Unit(benchmark::kMicrosecond);
 
-} // namespace GuideIdTableBench
+} // namespace StrandIndexByIdBench
